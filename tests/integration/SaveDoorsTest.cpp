@@ -143,6 +143,9 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
     bool choosesFolder = false;
     // What there must be to save, made while the disk still takes it.
     std::function<void(SaveDoors&)> prepare = nullptr;
+    // A file of a few hundred bytes (a set, a text): a disk that fills up
+    // during a larger save, or a size limit, still takes it whole.
+    bool small = false;
   };
   // Entry `row` of the track window's menu on the main scene.
   void trackWindowMenu(int row) {
@@ -240,6 +243,32 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            ASSERT_FALSE(voice->isSaving);
          },
          inThePool},
+        {"the noise generator's Save set", "Quelbo\\NOISESAV\\", ".qbm",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("NOISEGENERATOR");
+           t.chooseFromMenu(t.freeSpot("NG_BACKGROUND"), 2, 2);  // "Save set..."
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) {
+           return plat::text::equalsNoCase(t.main->state().DisplayTexts[7].TimeText, plat::files::fileName(path));
+         },
+         true, nullptr, true},
+        {"the voice generator's Save text", "Quelbo\\Mix\\", ".txt",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("VOICEGENERATOR");
+           t.chooseFromMenu(t.centreOf("VG_VOICELIST"), 2, 4);  // "Save text..."
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) {
+           const std::string file = plat::files::fileName(path);
+           return plat::text::equalsNoCase(t.main->state().DisplayTexts[4].NameText, file.substr(0, file.size() - 4));
+         },
+         true,
+         [](SaveDoors& t) {
+           // Words enough that the file is more than its settings.
+           t.main->features().find<qB_VoiceGenerator>()->UpdateText("Words of my own, kept to be spoken another day.");
+         },
+         true},
         {"the video export", "Quelbo\\MIXWAVES\\", ".avi",
          [](SaveDoors& t, const std::string& typed) {
            t.trackWindowMenu(4);
@@ -337,6 +366,7 @@ TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNe
     const std::string earlier = earlierFile(door, winPath);
     for (const Failure failure :
          {Failure::FullBefore, Failure::FullBefore, Failure::FillingDuring, Failure::SizeLimit}) {
+      if (door.small && failure != Failure::FullBefore) continue;
       SCOPED_TRACE(nameOf(failure));
       if (door.prepare) door.prepare(*this);
       log.clear();
@@ -646,11 +676,11 @@ TEST_P(SaveDoors, AMixSaveTheTemporaryFolderRefusesNamesThatFolder) {
 }
 
 // A name a file has already, in its own letters or in other capitals, at
-// every door that saves a sample and at "Save mix...": the person is asked
-// first. No keeps the earlier file byte for byte (and a song that plays it,
-// its sound) and asks for another name, the new work still there to be saved
-// under it; Yes replaces the file, and a song that played it plays it as it
-// is now, in this run as in the next.
+// every door that saves a sample and at "Save mix...", "Save set..." and
+// "Save text...": the person is asked first. No keeps the earlier file byte
+// for byte (and a song that plays it, its sound) and asks for another name,
+// the new work still there to be saved under it; Yes replaces the file, and
+// a song that played it plays it as it is now, in this run as in the next.
 TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
   namespace ae = plat::audioengine;
   startedOn(GetParam(), true);

@@ -16,6 +16,17 @@
 
 namespace text = plat::text;
 
+namespace arranger_imports {
+
+// A save dialog's file: a new name, or one a file has already (its letters
+// in any case) that the person says may be replaced, as "Save mix..." asks.
+// Either way the answer confirms writing exactly that file.
+bool replacingAsked(FoundationContext& foundation, const std::string& path) {
+  return !path.empty() && guardedOr(false, [&] { return foundation.toolBox.OverwriteFile(path); });
+}
+
+}  // namespace arranger_imports
+
 // The pool's one door for sound files from elsewhere: an MP3 decoded, any
 // other WAV form converted; a file it refuses has been named with the reason.
 bool qb_Arranger::acceptedSample(std::string& path) {
@@ -78,17 +89,17 @@ void qb_Arranger::LoadSpeechText() {
 void qb_Arranger::SaveSpeechText() {
   auto* voice = app_.features.published<skin::scenes::VoiceGeneratorController>();
   if (voice == nullptr) return;
-  voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
-  plat::files::confirmChange(voice->TextPath);
+  const std::string path = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
+  if (!arranger_imports::replacingAsked(foundation(), path)) return;
+  voice->TextPath = path;
   // The old file is replaced only by a whole new one: it is not deleted first.
   voice->SaveSpeachToFile(voice->TextPath);
 }
 
 void qb_Arranger::SaveNoiseSetFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");
-  plat::files::confirmChange(path);
-  if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
-      noise != nullptr && !path.empty())
+  if (!arranger_imports::replacingAsked(foundation(), path)) return;
+  if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>(); noise != nullptr)
     noise->SaveNoisyPresets(path, true);
 }
 

@@ -500,9 +500,17 @@ WaveData::Traded WaveData::tradeOnDisk(Edit& e) {
   const std::size_t first = range ? std::size_t(e.at) * 2 : 0, samples = range ? e.fileBefore : e.fileWhole;
   if (first + samples > frames_->size()) return Traded::No;
   int16_t* here = own().data() + first;
-  auto now = writeAside({std::span<const int16_t>(here, samples)});
+  // A long sample's frames take a while to write aside and read back: the
+  // caller is told how far, and may stop it while the sample is unchanged.
+  auto now = scratchFor(samples * sizeof(int16_t), {});
   if (!now) return Traded::No;
-  const bool read = e.file->readAt(0, here, samples * sizeof(int16_t));
+  bool stopped = false;
+  if (!inPieces(samples, 0.0, 0.5, true, stopped,
+                [&](std::size_t at, std::size_t n) { return now->append(here + at, n * sizeof(int16_t)); }))
+    return stopped ? Traded::Stopped : Traded::No;
+  const bool read = inPieces(samples, 0.5, 1.0, false, stopped, [&](std::size_t at, std::size_t n) {
+    return e.file->readAt(at * sizeof(int16_t), here + at, n * sizeof(int16_t));
+  });
   ++revision_;
   rebuildSummary(int64_t(first / 2), int64_t((first + samples) / 2));
   if (read) {
@@ -514,6 +522,19 @@ WaveData::Traded WaveData::tradeOnDisk(Edit& e) {
   if (now->readAt(0, here, samples * sizeof(int16_t))) return Traded::No;
   forgetHistory();
   return Traded::Lost;
+}
+
+bool WaveData::inPieces(std::size_t samples, double from, double to, bool mayStop, bool& stopped,
+                        const std::function<bool(std::size_t, std::size_t)>& move) {
+  constexpr std::size_t kPieceSamples = std::size_t(1) << 18;
+  for (std::size_t at = 0; at < samples; at += kPieceSamples) {
+    if (progress_ && at > 0 && !progress_(from + (to - from) * double(at) / double(samples)) && mayStop) {
+      stopped = true;
+      return false;
+    }
+    if (!move(at, std::min(kPieceSamples, samples - at))) return false;
+  }
+  return true;
 }
 
 bool WaveData::bringBack(std::vector<Edit>& stack) {
@@ -738,7 +759,7 @@ bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
   if (from.back().spilling) settle(from.back(), true, true);
   // A state on disk trades places with the frames where they lie when it can: nothing more is held.
   const Traded traded = tradeOnDisk(from.back());
-  if (traded == Traded::Lost) return false;
+  if (traded == Traded::Lost || traded == Traded::Stopped) return false;
   if (traded == Traded::No) {
     if (!bringBack(from)) return false;
     Edit& e = from.back();

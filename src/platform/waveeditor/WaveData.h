@@ -211,10 +211,17 @@ class WaveData {
   void settleAll(bool wait);
   // Undo or redo of `e`, on disk, by trading its frames with the sample's
   // where they lie, when the sample is ours alone and they are one range of
-  // it. No: everything as it was; Lost: a read failed half way, and the
-  // history with it.
-  enum class Traded { No, Yes, Lost };
+  // it. No: everything as it was; Stopped: the caller stopped it before the
+  // sample changed, and everything is as it was; Lost: a read failed half
+  // way, and the history with it.
+  enum class Traded { No, Yes, Stopped, Lost };
   Traded tradeOnDisk(Edit& e);
+  // `samples` samples moved by `move(first, count)` a piece at a time, the
+  // caller asked between the pieces how far the work is (from `from` to
+  // `to` of it); with `mayStop` its stop ends the moving (`stopped` set).
+  // False when a piece could not be moved, or on a stop.
+  bool inPieces(std::size_t samples, double from, double to, bool mayStop, bool& stopped,
+                const std::function<bool(std::size_t, std::size_t)>& move);
   // The nearest state of `stack` in memory again, read from disk when it is
   // there; false when it cannot be read, and the whole side goes.
   bool bringBack(std::vector<Edit>& stack);

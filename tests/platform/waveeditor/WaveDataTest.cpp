@@ -32,6 +32,21 @@ Frames stereo(const std::vector<int>& left) {
   return f;
 }
 
+// An installation of its own for a test's history on disk (C:\History)
+// and its temporary folder; the earlier root again at the end.
+struct HistoryOnDisk {
+  HistoryOnDisk() {
+    plat::files::setRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "c" / "History");
+    std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  }
+  ~HistoryOnDisk() { plat::files::setRoot(oldRoot); }
+  HistoryOnDisk(const HistoryOnDisk&) = delete;
+  HistoryOnDisk& operator=(const HistoryOnDisk&) = delete;
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+};
+
 std::vector<int> leftOf(const WaveData& w) {
   std::vector<int> out;
   for (std::size_t i = 0; i < w.frames().size(); i += 2) out.push_back(w.frames()[i]);
@@ -401,11 +416,7 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
   constexpr int kFrames = 5000;
   std::vector<int> left(kFrames);
   for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 53) % 2001 - 1000;
-  testsupport::TempDir dir;
-  const std::filesystem::path oldRoot = plat::files::root();
-  plat::files::setRoot(dir.path());
-  std::filesystem::create_directories(dir.path() / "c" / "History");
-  std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  const HistoryOnDisk history;
   {
     WaveData w;
     w.keepHistoryIn("C:\\History\\");
@@ -445,7 +456,6 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
     }
     EXPECT_EQ(*held, asHeld);
   }
-  plat::files::setRoot(oldRoot);
 }
 
 // An edit of a long sample asks its caller between its pieces (who shows the
@@ -468,11 +478,7 @@ TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
       {{"reverse of most of it", 10, kFrames - 20, &WaveData::reverse}, {2, 2}},
       {{"reverse of most of it, stopped late", 10, kFrames - 20, &WaveData::reverse}, {3, 5}},
   };
-  testsupport::TempDir dir;
-  const std::filesystem::path oldRoot = plat::files::root();
-  plat::files::setRoot(dir.path());
-  std::filesystem::create_directories(dir.path() / "c" / "History");
-  std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  const HistoryOnDisk history;
   std::vector<Frames> madeNew;  // each edit's frames beside held ones: where they lie it makes the same
   for (const bool alone : {false, true}) {
     SCOPED_TRACE(alone ? "alone" : "beside held frames");
@@ -519,7 +525,51 @@ TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
       EXPECT_EQ(w.frames(), after);
     }
   }
-  plat::files::setRoot(oldRoot);
+}
+
+// Undo and redo of a long edit whose state waits on disk trade it with the
+// frames where they lie, written and read in pieces, the caller asked between
+// them how far the step is (who shows the work and keeps the window
+// answering): a stop while the frames are written aside changes nothing, and
+// a step let go on ends where it should.
+TEST(WaveDataEdits, AStepThroughAHistoryOnDiskTellsHowFarItIs) {
+  constexpr int kFrames = 800000;  // several pieces
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 41) % 3001 - 1500;
+  const HistoryOnDisk history;
+  {
+    WaveData w;
+    w.keepHistoryIn("C:\\History\\");
+    w.setHistoryMemory(1);
+    w.assign(stereo(left), 44100);
+    const Frames original = w.frames();
+    ASSERT_TRUE(w.fadeOut());
+    w.finishWritingHistory();
+    const Frames faded = w.frames();
+    for (const bool back : {true, false}) {
+      SCOPED_TRACE(back ? "undo" : "redo");
+      const Frames from = w.frames(), to = back ? original : faded;
+      std::vector<double> asked;
+      w.setProgress([&](double done) {
+        asked.push_back(done);
+        return false;
+      });
+      EXPECT_FALSE(back ? w.undo() : w.redo()) << "a stopped step went on";
+      EXPECT_EQ(asked.size(), 1u);
+      EXPECT_EQ(w.frames(), from);
+      asked.clear();
+      w.setProgress([&](double done) {
+        asked.push_back(done);
+        return true;
+      });
+      EXPECT_TRUE(back ? w.undo() : w.redo());
+      EXPECT_GT(asked.size(), 2u) << "the caller was not told how far the step is";
+      EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+      EXPECT_TRUE(asked.empty() || asked.back() < 1.0);
+      EXPECT_EQ(w.frames(), to);
+      w.setProgress({});
+    }
+  }
 }
 
 // A long file is read with its caller asked between the blocks, how far the
