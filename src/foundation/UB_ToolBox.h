@@ -83,8 +83,9 @@ class UB_ToolBox {
   // The file a new sample is saved as, as CheckFile4Ext gives it; where a
   // file of that name is there already (its letters in any case), only when
   // the person says it may be replaced: else the reason's text key, the name
-  // to be asked for again. Every door that saves a sample under a typed name
-  // goes through here.
+  // to be asked for again (also where a folder has that name). A save folder
+  // removed since the start is made again. Every door that saves a sample
+  // under a typed name goes through here.
   TypedSaveName SaveNameFor(std::string_view proposedPath, std::string_view typed);
   // The text key of the reason no file can be called `name`; "" when one can.
   std::string Check4Mist(std::string_view name) const;

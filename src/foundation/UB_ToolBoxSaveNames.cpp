@@ -26,6 +26,18 @@ constexpr SaveKind kSaveKinds[] = {
 
 }  // namespace
 
+namespace save_names {
+
+// `folder` (ending in its separator) and every folder above it that is missing.
+void makeFolders(const std::string& folder) {
+  if (folder.empty() || files::folderExists(folder)) return;
+  const std::string trimmed = folder.substr(0, folder.size() - 1);
+  makeFolders(files::folderOf(trimmed));
+  files::createFolder(folder);  // a refusal is told by the write that follows
+}
+
+}  // namespace save_names
+
 std::string UB_ToolBox::saveFolderOf(std::string_view kind) {
   for (const SaveKind& k : kSaveKinds) {
     if (text::equalsNoCase(kind, k.word)) return k.folder;
@@ -82,7 +94,14 @@ UB_ToolBox::TypedSaveName UB_ToolBox::CheckFile4Ext(std::string_view proposedPat
 
 UB_ToolBox::TypedSaveName UB_ToolBox::SaveNameFor(std::string_view proposedPath, std::string_view typed) {
   TypedSaveName name = CheckFile4Ext(proposedPath, typed);
-  if (!name.trouble.empty() || OverwriteFile(name.path)) return name;
+  if (!name.trouble.empty()) return name;
+  // A folder of that name (in any case) is no file that could be replaced:
+  // the write would fail, and be told as a full disk.
+  if (files::folderExists(name.path)) return {{}, "M_NAME_IS_FOLDER"};
+  // The save folder, made at the start, may have been removed since (a
+  // person tidying up): it is made again, as the start would have.
+  save_names::makeFolders(files::folderOf(name.path));
+  if (OverwriteFile(name.path)) return name;
   return {{}, "M_NAME_KEPT"};
 }
 

@@ -136,13 +136,18 @@ TEST_F(SaveNames, FileMessages) {
 TEST_F(SaveNames, ANameAFileHasIsTakenOnlyWhenThePersonSaysItMayBeReplaced) {
   write("Quelbo/RECSAV/take.wav", "old");
   const std::string proposed = "C:\\Quelbo\\RECSAV\\record_001.wav";
+  // A folder of a name a save would give: no file can replace it.
+  write("Quelbo/RECSAV/box.wav/inside.txt", "the person's own");
   struct Case {
     const char* typed;
     MessageBoxAnswer answer;
     std::string path;  // "" when the name is asked for again
     bool asked;
+    const char* trouble = "M_NAME_KEPT";  // why, when it is
   };
   const Case cases[] = {
+      {"box", MessageBoxAnswer::Yes, "", false, "M_NAME_IS_FOLDER"},
+      {"BOX.WAV", MessageBoxAnswer::Yes, "", false, "M_NAME_IS_FOLDER"},
       {"take", MessageBoxAnswer::No, "", true},
       {"take", MessageBoxAnswer::Yes, "C:\\Quelbo\\RECSAV\\take.wav", true},
       {"TAKE", MessageBoxAnswer::No, "", true},
@@ -155,9 +160,23 @@ TEST_F(SaveNames, ANameAFileHasIsTakenOnlyWhenThePersonSaysItMayBeReplaced) {
     neighbours.answer = c.answer;
     const UB_ToolBox::TypedSaveName name = tb.SaveNameFor(proposed, c.typed);
     EXPECT_EQ(name.path, c.path) << c.typed;
-    EXPECT_EQ(name.trouble, c.path.empty() ? "M_NAME_KEPT" : "") << c.typed;
+    EXPECT_EQ(name.trouble, c.path.empty() ? c.trouble : "") << c.typed;
     EXPECT_EQ(neighbours.calls.size(), c.asked ? 1u : 0u) << c.typed;
     EXPECT_EQ(read("Quelbo/RECSAV/take.wav"), "old") << c.typed;
+    EXPECT_EQ(read("Quelbo/RECSAV/box.wav/inside.txt"), "the person's own") << c.typed;
+  }
+}
+
+// The save folder, made at the start, removed since by the person: a save
+// into it makes it again, and the folders above it that went with it.
+TEST_F(SaveNames, ASaveFolderRemovedSinceTheStartIsMadeAgain) {
+  for (const char* removed : {"Quelbo/RECSAV", "Quelbo"}) {
+    SCOPED_TRACE(removed);
+    write("Quelbo/RECSAV/earlier.wav", "earlier");
+    std::filesystem::remove_all(host(removed));
+    const UB_ToolBox::TypedSaveName name = tb.SaveNameFor("C:\\Quelbo\\RECSAV\\record_001.wav", "take");
+    EXPECT_EQ(name.path, "C:\\Quelbo\\RECSAV\\take.wav");
+    EXPECT_TRUE(std::filesystem::is_directory(host("Quelbo/RECSAV")));
   }
 }
 

@@ -675,6 +675,101 @@ TEST_P(SaveDoors, AMixSaveTheTemporaryFolderRefusesNamesThatFolder) {
   EXPECT_FALSE(fs::exists(plat::files::toHost(winPath)));
 }
 
+// What the person's disk may hold where a door saves, beyond a file of that
+// name: a folder of that name (with the person's files in it, its name in
+// any capitals), or the door's own folder gone since the start (a person
+// tidying up). The folder and what it holds stay; the person is told why
+// the save cannot be made (the name asked for again with the reason, or a
+// notice naming the file), not that the disk is full, and the work (a take)
+// is still there to be saved under another name. A door whose folder is
+// gone makes it again, as the start would have.
+TEST_P(SaveDoors, AFolderOfThatNameOrTheDoorsFolderGoneLosesNothingAndIsToldWhy) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const std::string folderReason = main->appMaster()->GetKonstante("M_NAME_IS_FOLDER");
+  const std::string diskFull = main->appMaster()->GetKonstante("M_WRITE_FAILED");
+  // The file dialog a door saves through, when it has one: the name is typed
+  // without its ending, which the dialog adds.
+  const auto dialogOf = [](const Door& door) -> const char* {
+    if (door.name == std::string("the track window's Save mix")) return "MA_UNIDLG_SAVEMIX";
+    if (door.name == std::string("the song's WAV export")) return "MA_UNIDLG_WAVEXPORT";
+    return nullptr;
+  };
+  const auto dialogShown = [&](const char* element) {
+    MCAppMaster2& m = *main->appMaster();
+    const skin::Variant h = m.UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(m.GetElementIndex(element))});
+    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
+    return hwnd != 0 && plat::gui::ws().isShown(hwnd);
+  };
+  for (std::size_t d = 0; d < doors().size(); ++d) {
+    const Door& door = doors()[d];
+    SCOPED_TRACE(door.name);
+    const fs::path folderHost = plat::files::toHost(std::string("C:\\") + door.folder);
+    const char* dialog = dialogOf(door);
+
+    for (const bool otherCase : {false, true}) {
+      SCOPED_TRACE(otherCase ? "a folder of that name in other capitals" : "a folder of that name");
+      const std::string name = "a folder " + std::to_string(d) + (otherCase ? " other" : " same") + door.ending;
+      const fs::path there = folderHost / (otherCase ? plat::text::toUpper(name) : name);
+      fs::create_directories(there);
+      std::ofstream(there / "inside.txt") << "the person's own";
+      if (door.prepare) door.prepare(*this);
+      log.clear();
+      answer = kYes;
+      door.save(*this, dialog ? name.substr(0, name.size() - std::string_view(door.ending).size()) : name);
+      answer.clear();
+      const Log shown = notices();
+      bool toldWhy = false;
+      if (dialog != nullptr && dialogShown(dialog)) {
+        toldWhy = true;  // the dialog stays, saying why, for another name
+        keys("key down ESCAPE\nkey up ESCAPE\n");
+      } else if (main->features().find<qb_Message>()->messageInUse && textShown("DB_LABEL2") == folderReason) {
+        toldWhy = true;  // the name is asked for again, with the reason
+        keys("key down ESCAPE\nkey up ESCAPE\n");
+      }
+      for (const std::string& n : shown)
+        toldWhy = toldWhy || (n.find(name) != std::string::npos && n.find(diskFull) == std::string::npos);
+      EXPECT_TRUE(toldWhy) << (shown.empty() ? std::string("nothing was said") : shown.back());
+      closeNotice();
+      EXPECT_TRUE(fs::is_directory(there)) << "the folder was replaced";
+      EXPECT_EQ(doorFileBytes(there / "inside.txt"), "the person's own") << "what the folder holds changed";
+      if (door.showsSaved) {
+        EXPECT_FALSE(door.showsSaved(*this, std::string("C:\\") + door.folder + name))
+            << "the screen shows the save as done";
+      }
+      fs::remove_all(there);
+      // The work is still there: saved under another name.
+      const std::string fresh = "not a folder " + std::to_string(d) + (otherCase ? " other" : " same") + door.ending;
+      if (door.prepare) door.prepare(*this);
+      door.save(*this, fresh);
+      closeNotice();
+      EXPECT_GT(doorFileBytes(folderHost / fresh).size(), 44u) << "the work was not saved under another name";
+    }
+
+    // The door's folder gone; a door with a file dialog saves where the person chooses.
+    if (door.choosesFolder) continue;
+    SCOPED_TRACE("its folder gone");
+    const fs::path aside = folderHost.parent_path().parent_path() / "aside";
+    fs::remove_all(aside);
+    fs::rename(folderHost, aside);
+    if (door.prepare) door.prepare(*this);
+    log.clear();
+    const std::string name = "into a gone folder " + std::to_string(d) + door.ending;
+    door.save(*this, name);
+    const Log shown = notices();
+    closeNotice();
+    EXPECT_GT(doorFileBytes(folderHost / name).size(), 44u)
+        << (shown.empty() ? std::string("nothing was said") : shown.back());
+    // What the folder held is put back beside what was saved.
+    std::error_code ec;
+    fs::create_directories(folderHost, ec);
+    for (const auto& entry : fs::directory_iterator(aside))
+      fs::rename(entry.path(), folderHost / entry.path().filename(), ec);
+    fs::remove_all(aside);
+  }
+  EXPECT_EQ(leftovers(), Log{});
+}
+
 // A name a file has already, in its own letters or in other capitals, at
 // every door that saves a sample and at "Save mix...", "Save set..." and
 // "Save text...": the person is asked first. No keeps the earlier file byte

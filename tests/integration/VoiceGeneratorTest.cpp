@@ -205,12 +205,12 @@ TEST_F(VoiceGeneratorTest, EditSampleOpensTheRenderedSpeechInTheEffectsStudio) {
 
 TEST_F(VoiceGeneratorTest, ARenderingThatCannotBeWrittenLeavesNoSampleAndTheSceneUsable) {
   openScene();
-  // A folder where the proposed file would go: the sample cannot be written there.
-  std::filesystem::create_directories(root.path() / "c" / "Quelbo" / "RECSAV" / "voice_001.wav");
-  plat::files::noteChanged(root.path() / "c" / "Quelbo" / "RECSAV");
+  // A full disk: the sample cannot be written.
+  plat::files::setWriteBudget(0);
   ctrlS();
   enter();
   waitForRendering();
+  plat::files::setWriteBudget(-1);
   EXPECT_EQ(samples().catalogue.find("voice_001.wav"), 0);
   // Told, naming the file; the notice closed as a person would.
   EXPECT_EQ(textShown("DB_LABEL2"),

@@ -529,6 +529,10 @@ struct FileDialog::Impl {
                     " bytes).");
     if (openMode && !files::fileExists(typed.path))
       return refuse("There is no file \"" + files::fileName(typed.path) + "\" here.");
+    // The name with the ending the dialog gave it may be a folder's: no file
+    // can be written there, and the save would fail as on a full disk.
+    if (!openMode && files::folderExists(typed.path))
+      return refuse("\"" + files::fileName(typed.path) + "\" is a folder: a file cannot replace it.");
     result = {typed.path};
     finish(true);
   }

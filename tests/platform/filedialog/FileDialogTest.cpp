@@ -104,6 +104,7 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
   std::string longHan;
   for (int i = 0; i < 80; ++i) longHan += "\u66f2";  // 240 bytes
   const std::string longLatin = std::string(246, 'X') + ".mix", longHanName = longHan + ".mix";
+  temp_.write("c/Mix/box.mix/inside.txt", "a folder with a file's name");
   const Typed cases[] = {
       {true, (temp_.path() / "c/Mix/a.mix").string(), "C:\\Mix\\a.mix", ""},  // a host path in the root: its drive
       {true, (outside.path() / "Sounds/tone.mix").string(), onZ, ""},
@@ -118,6 +119,9 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
       {false, "C:\\Nowhere\\x.mix", "", "No folder \"C:\\Nowhere\\\": a name cannot hold \"/\" or \"\\\"."},
       // A "/" divides folders: a name that holds one names a folder that is not there.
       {false, "AC/DC cover", "", "No folder \"C:\\Mix\\AC\\\": a name cannot hold \"/\" or \"\\\"."},
+      // With the ending a save gives it, the name is a folder's, in any capitals.
+      {false, "box", "", "\"box.mix\" is a folder: a file cannot replace it."},
+      {false, "BOX", "", "\"BOX.mix\" is a folder: a file cannot replace it."},
       {false, std::string(251, 'n'), "C:\\Mix\\" + std::string(251, 'n') + ".mix", ""},  // 255 bytes with its ending
       {false, std::string(252, 'n'), "", "This name is longer than a file name may be (255 bytes)."},
       {true, std::string(300, 'n') + ".mix", "", "This name is longer than a file name may be (255 bytes)."},
