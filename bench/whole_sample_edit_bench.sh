@@ -22,7 +22,9 @@
 # file is looked at with sox), ends the bench with the run's figures.
 # Beside the times: the longest held pass ("quelbo: the screen was held
 # ...") and each run's peak memory, and its resident memory as it ends,
-# over a run that only opens the studio, against twice the WAV's size.
+# over a run that only opens the studio, against twice the WAV's size and
+# the sample's overview, which merely opening it holds (the lowest and
+# highest sample of every 256 frames: a 256th of the WAV).
 # The day is checked so headless too.
 # EDIT_NAMES chooses some of the edits (default all: fade-out normalise
 # silence day); EDITS the clicks of each single edit (default 5).
@@ -152,6 +154,7 @@ base="click $STUDIO\nwait 1000\ndrop $EDITOR $WAV\nwait 3000\n"
 # Under SDL the drop of a long sample is read in real time too.
 [ "$BACKEND" = sdl ] && base="click $STUDIO\nwait 1000\ndrop $EDITOR $WAV\nwait $((2 * STEP))\n"
 wav_kib=$(($(stat -c %s "$WAV") / 1024))
+goal_kib=$((2 * wav_kib + wav_kib / 256))
 for round in $(seq "$ROUNDS"); do
   idle_kib=0 idle_end_kib=0
   if [ "$BACKEND" = sdl ]; then
@@ -214,7 +217,7 @@ for round in $(seq "$ROUNDS"); do
 done
 
 if [ "$BACKEND" = sdl ]; then
-  echo "WAV: $((wav_kib / 1024)) MiB; the memory goal: twice that over idle"
+  echo "WAV: $((wav_kib / 1024)) MiB; the memory goal: twice that and its overview over idle ($((goal_kib / 1024)) MiB)"
   printf '%-10s %10s %10s %8s %9s %9s %s\n' edit studio_ms sox_ms held_ms peak_mib end_mib met
   for e in "${EDIT_NAMES[@]}"; do
     st=$(median_of "$WORK/times" "$e" 2) sx=$(median_of "$WORK/times" "$e" 4)
@@ -222,7 +225,7 @@ if [ "$BACKEND" = sdl ]; then
     met=yes
     [ "$st" -le "$sx" ] || met="no (slower than sox)"
     [ "$h" = 0 ] || met="no (held)"
-    [ "$over" -le $((2 * wav_kib)) ] || met="no (memory)"
+    [ "$over" -le "$goal_kib" ] || met="no (memory)"
     printf '%-10s %10d %10d %8d %9d %9d %s\n' "$e" "$st" "$sx" "$h" $((over / 1024)) $((end / 1024)) "$met"
   done
 else

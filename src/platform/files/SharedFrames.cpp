@@ -49,7 +49,8 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
   // thread reading another file need not wait for it.
   Frames16 frames = read();
   if (frames.empty()) return nullptr;
-  auto shared = std::make_shared<const Frames16>(std::move(frames));
+  // Not made const: the last holder may take them as its own (takeLastShare).
+  SharedFrames shared = std::make_shared<Frames16>(std::move(frames));
   if (known) {
     const std::lock_guard lock(guard());
     // Entries whose frames nobody holds any more go as new ones come.
@@ -57,6 +58,22 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
     kept()[host.string()] = Kept{size, time, shared};
   }
   return shared;
+}
+
+Frames16 takeLastShare(SharedFrames& frames) {
+  // Under the lock no reader can be handed them from here meanwhile, and no
+  // one else holds a share to copy.
+  const std::lock_guard lock(guard());
+  if (!frames || frames.use_count() != 1) return {};
+  for (auto it = kept().begin(); it != kept().end();) {
+    const std::weak_ptr<const Frames16>& k = it->second.frames;
+    it = !k.owner_before(frames) && !frames.owner_before(k) ? kept().erase(it) : ++it;
+  }
+  // Whoever let go of them last is done reading them.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  Frames16 taken = std::move(const_cast<Frames16&>(*frames));
+  frames.reset();
+  return taken;
 }
 
 namespace {
@@ -130,8 +147,13 @@ void letGoAside(std::vector<float> samples) {
 
 void letGoAside(SharedFrames frames) {
   if (!frames) return;
-  // Counted only where this was the last share; another holder counts its own.
-  const std::size_t bytes = frames.use_count() == 1 ? frames->capacity() * sizeof(int16_t) : 0;
+  // Not the last share: it goes at once, nothing is freed, and the holder
+  // left knows the frames its own from now (to change them, or reuse them).
+  if (frames.use_count() > 1) {
+    frames.reset();
+    return;
+  }
+  const std::size_t bytes = frames->capacity() * sizeof(int16_t);
   letGo().add(std::move(frames), bytes);
 }
 

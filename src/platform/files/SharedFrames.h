@@ -19,14 +19,19 @@ using SharedFrames = std::shared_ptr<const Frames16>;
 // what `read` gives, kept for the next reader. Null when `read` gives nothing.
 SharedFrames sharedFrames(const std::filesystem::path& host, const std::function<Frames16()>& read);
 
+// The frames of `frames`, read by sharedFrames, as the caller's own to change
+// and reuse, where it held their last share (which goes; no later reader is
+// handed them); empty, the share as it was, where others still hold them.
+Frames16 takeLastShare(SharedFrames& frames);
+
 // Frames of a read given up, let go on a thread of their own: handing the
 // room of an hour's read back to the system (in a checked build, every byte
 // of it marked free) would hold the interface's thread after Cancel.
 void letGoAside(Frames16 frames);
 // The same for a read of float samples given up.
 void letGoAside(std::vector<float> samples);
-// A share of frames others may still hold, let go the same way: where it was
-// the last, the frames are freed on that thread.
+// A share of frames others may still hold, let go the same way where it was
+// the last (the frames are freed on that thread); else at once.
 void letGoAside(SharedFrames frames);
 // The bytes of such frames not yet handed back: still the program's.
 std::size_t bytesBeingLetGo();

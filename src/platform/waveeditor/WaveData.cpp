@@ -311,13 +311,17 @@ Frames WaveData::roomFor(std::size_t samples) {
   // theirs, which may then serve as the spare.
   if (samples * sizeof(int16_t) > kWaitForWritingAbove) settleAll(true);
   Frames frames = std::exchange(spare_, Frames());
-  // Not one far larger than needed: its memory would stay taken.
-  if (frames.capacity() >= samples && frames.capacity() / 2 <= samples) {
+  if (fits(frames, samples)) {
     frames.clear();
     return frames;
   }
   frames = Frames();  // let go before the new ones are taken
   return files::withRoomFor(samples);
+}
+
+bool WaveData::fits(const Frames& frames, std::size_t samples) {
+  // Not one far larger than needed: its memory would stay taken.
+  return frames.capacity() >= samples && frames.capacity() / 2 <= samples;
 }
 
 std::size_t WaveData::keptBytes(const Edit& e) {
@@ -349,12 +353,16 @@ void WaveData::release(Edit& e) {
   };
   keep(e.before);
   keep(e.after);
-  // Whole frames only when made here, once no one else holds them (the
-  // engine lets go of frames it played when it is handed others).
+  // Whole frames only once no one else holds them (the engine lets go of
+  // frames it played when it is handed others): made here, or read (the
+  // sample as it was loaded), taken from the readers' store.
   if (e.whole && e.wholeOwn && e.whole.use_count() == 1) {
     // Whoever let go of them last is done reading them.
     std::atomic_thread_fence(std::memory_order_acquire);
     keep(const_cast<Frames&>(*e.whole));
+  } else if (e.whole && !e.wholeOwn) {
+    Frames taken = files::takeLastShare(e.whole);
+    keep(taken);
   }
   e.whole.reset();
 }
@@ -683,6 +691,12 @@ bool WaveData::changeInPlace(int64_t from, int64_t to, Reads reads, const Change
   e.selEndBefore = e.selEndAfter = selEnd_;
   const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
   if (large && alone()) {
+    // The sample as it was before the last whole edit, on its way to disk,
+    // leaves its memory to this one: new frames written there cost no more
+    // than the change where it lies, and nothing waits for the disk.
+    settleAll(true);
+  }
+  if (large && alone() && !fits(spare_, frames_->size())) {
     // Beside frames someone else still holds (the engine, the sample as it
     // was loaded), a new copy would be the third.
     const Lies lies = changeWhereItLies(e, from, to, reads, change);

@@ -180,6 +180,8 @@ class WaveData {
   // Empty frames with room for `samples`: the spare when it is large enough,
   // else new ones.
   Frames roomFor(std::size_t samples);
+  // Whether `frames` serve as room for `samples`.
+  static bool fits(const Frames& frames, std::size_t samples);
   // Lets go of the redo and of the oldest undo edits that the history cannot
   // keep beside a new edit keeping `bytes`, and moves to disk what memory
   // cannot keep beside it; the largest frames that only they held become the spare.

@@ -407,6 +407,19 @@ struct SelectedEdit {
   bool (WaveData::*edit)();
 };
 
+// Undo back to the first of `states` (the sample before its edits) and redo
+// to the last, each state exactly.
+void undoAndRedoEvery(WaveData& w, const std::vector<Frames>& states) {
+  for (std::size_t back = 1; back < states.size(); ++back) {
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.frames(), states[states.size() - 1 - back]) << "undo " << back;
+  }
+  for (std::size_t again = 1; again < states.size(); ++again) {
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(w.frames(), states[again]) << "redo " << again;
+  }
+}
+
 // A long sample that someone else holds too (the engine, as it was loaded):
 // the first edit makes new frames beside the held ones, and each edit after
 // it changes the frames, ours alone now, where they lie, its undo on disk, so
@@ -446,16 +459,59 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
       states.push_back(w.frames());
     }
     EXPECT_NE(w.frames().data(), held->data());
-    for (std::size_t back = 1; back < states.size(); ++back) {
-      ASSERT_TRUE(w.undo());
-      EXPECT_EQ(w.frames(), states[states.size() - 1 - back]) << "undo " << back;
-    }
-    for (std::size_t again = 1; again < states.size(); ++again) {
-      ASSERT_TRUE(w.redo());
-      EXPECT_EQ(w.frames(), states[again]) << "redo " << again;
-    }
+    undoAndRedoEvery(w, states);
     EXPECT_EQ(*held, asHeld);
   }
+}
+
+// A long sample as it was read, held by no one else (the engine let go of
+// it): its first whole edit makes new frames and sends the frames read to
+// disk; each whole edit after it writes its new frames in the memory of the
+// state before the last, once that is on disk, instead of writing the sample
+// to disk first: never a third copy, nor fresh memory. Undo and redo give
+// every state back exactly, and the file read again is the file, not a state
+// whose memory once held the frames read.
+TEST(WaveDataEdits, WholeEditsOfALoadedSampleWriteWhereTheStateOnDiskWas) {
+  constexpr int kFrames = 5000;
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  std::filesystem::create_directories(dir.path() / "c" / "History");
+  std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  ASSERT_TRUE(
+      testsupport::wave::writeSine(dir.path() / "c" / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kFrames));
+  Frames asRead;
+  {
+    WaveData w;
+    w.keepHistoryIn("C:\\History\\");
+    w.setHistoryMemory(1);
+    ASSERT_TRUE(w.load("C:\\long.wav"));
+    asRead = w.frames();
+    std::vector<Frames> states{asRead};
+    std::vector<const int16_t*> memory{w.frames().data()};
+    const SelectedEdit edits[] = {
+        {"fade out", 0, 0, &WaveData::fadeOut},
+        {"normalize", 0, 0, &WaveData::normalize},
+        {"fade in", 0, 0, &WaveData::fadeIn},
+        {"reverse", 0, 0, &WaveData::reverse},
+        {"silence of most of it", 1, kFrames - 2, &WaveData::silence},
+    };
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.name);
+      w.select(e.selStart, e.selLength);
+      ASSERT_TRUE((w.*e.edit)());
+      w.finishWritingHistory();
+      EXPECT_EQ(w.historyBytesInMemory(), 0u);
+      if (memory.size() >= 2) EXPECT_EQ(w.frames().data(), memory[memory.size() - 2]) << "not the memory let go";
+      memory.push_back(w.frames().data());
+      states.push_back(w.frames());
+    }
+    undoAndRedoEvery(w, states);
+    WaveData reader;
+    ASSERT_TRUE(reader.load("C:\\long.wav"));
+    EXPECT_EQ(reader.frames(), asRead);
+  }
+  plat::files::setRoot(oldRoot);
 }
 
 // An edit of a long sample asks its caller between its pieces (who shows the
