@@ -22,7 +22,10 @@
 // where the table's file has the silence that follows the take.
 // A save's peak memory is its own only in a run of that save alone
 // (--benchmark_filter=Streamed/97/): a save before it leaves freed memory
-// that the next takes again unseen.
+// that the next takes again unseen. Part of it is the code and tables of
+// the libraries the save is the first to use, read in from their files
+// once a process and kept (file_added_MiB, what the save left of them): a
+// re-pitched save is the first to use the converter and to start a thread.
 // The goal: at every tempo within 1.3 times the time and memory of the save
 // at 140. Run from the build folder of a release build:
 //   build-bench/take_save_bench
@@ -116,10 +119,10 @@ void measure(benchmark::State& state, Save save, const char* name) {
   const std::string source = take();
   const std::string target = std::string("C:\\") + name + std::to_string(state.range(0)) + ".wav";
   const auto tempo = static_cast<int32_t>(state.range(0));
-  long added = 0;
+  long added = 0, fileAdded = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const long before = benchkit::statusKib("VmRSS:");
+    const long before = benchkit::statusKib("VmRSS:"), fileBefore = benchkit::statusKib("RssFile:");
     benchkit::resetPeak();
     state.ResumeTiming();
     if (!save(source, target, tempo)) {
@@ -128,9 +131,11 @@ void measure(benchmark::State& state, Save save, const char* name) {
     }
     state.PauseTiming();
     added = std::max(added, benchkit::statusKib("VmHWM:") - before);
+    fileAdded = std::max(fileAdded, benchkit::statusKib("RssFile:") - fileBefore);
     state.ResumeTiming();
   }
   state.counters["peak_added_MiB"] = double(added) / 1024.0;
+  state.counters["file_added_MiB"] = double(fileAdded) / 1024.0;
   state.counters["take_MiB"] = double(std::filesystem::file_size(work() / "root" / "c" / "take.wav")) / 1048576.0;
   const std::filesystem::path whole = work() / "root" / "c" / ("whole" + std::to_string(state.range(0)) + ".wav");
   const std::filesystem::path streamed = work() / "root" / "c" / ("streamed" + std::to_string(state.range(0)) + ".wav");
