@@ -17,6 +17,8 @@
 #include "features/message/qb_Message.h"
 #include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/SampleListFill.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
@@ -696,6 +698,60 @@ std::vector<Gesture> comboDoors() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(ComboLists, PromiseGesture, ::testing::ValuesIn(comboDoors()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a category of many records shown in the pool's list, by each door
+// that fills the list: a list made whole in one pass held the screen for
+// seconds.
+
+class ManyRecords : public PromiseGesture {
+ protected:
+  // Enough records that the list of them, made in one go, takes the
+  // sanitizer build well over half a second.
+  static constexpr int kRecords = 200000;
+  void SetUp() override {
+    PromiseGesture::SetUp();
+    if (IsSkipped()) return;
+    // Library records of the first category, one bar each, as the catalogue holds them.
+    std::ofstream out(root.path() / "c/Quelbo/Morvel4/QSB/Morvel40.inf", std::ios::binary | std::ios::app);
+    for (int i = 0; i < kRecords; ++i) {
+      const std::string name = "Many " + std::to_string(i);
+      out << 21500 + i % 15000 << "\r\n0\r\n\"" << name << "$C\"\r\n0\r\n75600\r\n\"" << name
+          << "\"\r\n\"\"\r\n1\r\n1\r\n\"\"\r\n0\r\n\"\"\r\n";
+    }
+    ASSERT_TRUE(out.good());
+  }
+};
+
+TEST_P(ManyRecords, FillTheListWithoutHoldingTheScreen) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  GetParam().make(*this);
+  // The list is whole: a row for at most ten records.
+  auto& pool = *program().features().find<qb_SamplePool>();
+  const int32_t group = pool.ShownSampleGroup();
+  ASSERT_TRUE(group >= 0 && group < SampleListFill::kCountedGroups);
+  EXPECT_GE(pool.samples.fill.rowsPerGroup[std::size_t(group)], kRecords / SampleListFill::kRowSlots);
+}
+
+const Gesture kListDoors[] = {
+    {"PoolOpened", [](PromiseGestures& t) { static_cast<PromiseGesture&>(t).clickOn("MA_SAMPLEPOOL"); }},
+    {"CategoryShownAgain",
+     [](PromiseGestures& base) {
+       auto& t = static_cast<PromiseGesture&>(base);
+       t.clickOn("MA_SAMPLEPOOL");
+       t.clickOn("SP_BASS");
+       t.clickOn("SP_BEATS");
+     }},
+    {"PoolClosedAndOpenedAgain",
+     [](PromiseGestures& base) {
+       auto& t = static_cast<PromiseGesture&>(base);
+       t.clickOn("MA_SAMPLEPOOL");
+       t.clickOn("MA_SAMPLEPOOL");
+       t.clickOn("MA_SAMPLEPOOL");
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Promises, ManyRecords, ::testing::ValuesIn(kListDoors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each gesture again at once, and on an installation a day of use left,

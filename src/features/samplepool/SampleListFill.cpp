@@ -96,6 +96,7 @@ void SampleListFill::pack(ArchiveCalls& calls, std::size_t count,
   const float rightLimit = static_cast<float>(geometry.listWidth) - geometry.xEdge;
   std::size_t resume = 0;
   int32_t placed = 0;
+  int32_t rows = 0;
   for (;;) {
     std::fill(rowBuffer.begin() + 1, rowBuffer.end(), rowBuffer[0]);
     float sOffset = 0.0f;
@@ -140,6 +141,7 @@ void SampleListFill::pack(ArchiveCalls& calls, std::size_t count,
     }
     if (!rowBuffer[1].displayName.empty()) AddArchiveRow(calls, sOffset);
     if (placed == target || !closed || resume >= end) break;
+    if (++rows % kRowsBetweenLooks == 0) calls.BetweenRows(target > 0 ? double(placed) / double(target) : 0.0);
   }
 }
 

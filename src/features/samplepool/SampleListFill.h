@@ -38,6 +38,9 @@ class ArchiveCalls {
   }
   // The keyboard focus goes to the pool scene.
   virtual void FocusPool() {}
+  // Between rows of a long fill, with the part of the entries placed (0 to
+  // 1): a category of a million records is a second's work or more.
+  virtual void BetweenRows(double done) { (void)done; }
 };
 
 class SampleListFill {
@@ -45,6 +48,8 @@ class SampleListFill {
   static constexpr int32_t kRowSlots = 10;
   static constexpr int32_t kMinimumRows = 6;
   static constexpr int32_t kCountedGroups = 33;
+  // Rows made between two calls of BetweenRows.
+  static constexpr int32_t kRowsBetweenLooks = 64;
 
   PoolRowGeometry geometry;
   // Slot 0 stays blank; slots 1 to 10 hold the row being built.

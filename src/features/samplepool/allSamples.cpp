@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "control/AppContext.h"
+#include "control/LongWork.h"
 #include "engine/ProgramServices.h"
 #include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -39,7 +41,11 @@ constexpr struct {
 // The engine's sample list and the pool scene, as the fill reaches them.
 class EngineArchive : public ArchiveCalls {
  public:
-  explicit EngineArchive(AppContext& app) : app_(app) {}
+  explicit EngineArchive(AppContext& app) : app_(app), work_(longWork(app, "M_FILL_POOL_PROGRESS")) {
+    if (!work_) return;
+    work_->withoutCancel();
+    work_->finishBeforeQuit();
+  }
   void ClearArchive() override {
     if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearArchive(); });
   }
@@ -56,9 +62,16 @@ class EngineArchive : public ArchiveCalls {
       app_.skinEngine().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)});
     });
   }
+  // A long fill goes on under the progress window. A list half filled is
+  // no list to leave behind: the fill cannot be given up, and a close
+  // request waits for its end.
+  void BetweenRows(double done) override {
+    if (work_) work_->nextPart(done);
+  }
 
  private:
   AppContext& app_;
+  std::optional<WorkInSteps> work_;
 };
 
 }  // namespace

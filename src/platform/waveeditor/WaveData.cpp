@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <thread>
 #include <utility>
@@ -99,6 +101,47 @@ void ramp(const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count,
     out[i * 2 + 1] = clip16(in[i * 2 + 1] * gain);
   }
 }
+
+namespace wave_data {
+
+// A stretch of frames to join; `data` null for silence.
+struct Run {
+  const int16_t* data;
+  std::size_t samples;
+};
+
+// `out` (empty, with room for them) becomes `runs` one after the other, made
+// a piece at a time while its fresh memory is faulted in ahead on a thread
+// of its own: the system takes seconds to give the room of an hour's copy,
+// and `progress` is asked between the pieces. False (and `out` let go) when
+// it stopped; where the sample has changed already it may not (`mayStop`).
+bool joined(Frames& out, std::initializer_list<Run> runs, const std::function<bool(double)>& progress, bool mayStop) {
+  std::size_t total = 0;
+  for (const Run& r : runs) total += r.samples;
+  files::RoomAhead room(out.data(), out.capacity() * sizeof(int16_t));
+  // On the fake clock every question is a pass of its clock: asked as an edit asks.
+  const std::size_t piece = std::size_t(plat::clock::isFake() ? kAskEvery : kEditStep) * 2;
+  const auto goOn = [&](double done) { return !progress || progress(done) || !mayStop; };
+  for (const Run& r : runs)
+    for (std::size_t at = 0; at < r.samples; at += piece) {
+      const std::size_t n = std::min(piece, r.samples - at);
+      const double done = double(out.size()) / double(total);
+      bool stopped = false;
+      while (!stopped && !room.ready((out.size() + n) * sizeof(int16_t), std::chrono::milliseconds(5)))
+        stopped = !goOn(done);
+      if (stopped || (!out.empty() && !goOn(done))) {
+        files::letGoAside(std::exchange(out, Frames()));
+        return false;
+      }
+      if (r.data == nullptr)
+        out.resize(out.size() + n, int16_t(0));
+      else
+        out.insert(out.end(), r.data + at, r.data + at + n);
+    }
+  return true;
+}
+
+}  // namespace wave_data
 
 }  // namespace
 
@@ -589,8 +632,18 @@ bool WaveData::bringBack(std::vector<Edit>& stack) {
 void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
   Frames& frames = own();
   const auto first = frames.begin() + at * 2;
+  const std::size_t size = frames.size() - std::size_t(removeCount) * 2 + with.size();
   if (static_cast<int64_t>(with.size()) == removeCount * 2) {
     std::copy(with.begin(), with.end(), first);
+  } else if (size > frames.capacity()) {
+    // Beyond the frames' room: made anew a piece at a time, where the vector
+    // would move an hour of them in one go into memory the system gives slowly.
+    Frames next = roomFor(size);
+    const std::size_t from = std::size_t(at) * 2, rest = from + std::size_t(removeCount) * 2;
+    (void)wave_data::joined(
+        next, {{frames.data(), from}, {with.data(), with.size()}, {frames.data() + rest, frames.size() - rest}},
+        progress_, false);
+    files::letGoAside(std::exchange(frames, std::move(next)));
   } else {
     frames.erase(first, first + removeCount * 2);
     frames.insert(frames.begin() + at * 2, with.begin(), with.end());
@@ -606,22 +659,26 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   e.selEndBefore = selEnd_;
   e.selStartAfter = selStart;
   e.selEndAfter = selEnd;
+  // The callers stop before they come here: what they gave is made already.
   if (!own_ || frames_.use_count() > 1) {
     // Frames others hold stay as they are: the sample is made anew around the
     // change, and the old frames are the undo.
     const Frames& old = frames();
     makeRoom(old.size() * sizeof(int16_t));
     auto next = std::make_shared<Frames>(roomFor(old.size() - std::size_t(count) * 2 + with.size()));
-    next->insert(next->end(), old.begin(), old.begin() + at * 2);
-    next->insert(next->end(), with.begin(), with.end());
-    next->insert(next->end(), old.begin() + (at + count) * 2, old.end());
+    (void)wave_data::joined(*next,
+                            {{old.data(), std::size_t(at) * 2},
+                             {with.data(), with.size()},
+                             {old.data() + (at + count) * 2, old.size() - std::size_t(at + count) * 2}},
+                            progress_, false);
+    files::letGoAside(std::move(with));
     takeWhole(e, std::move(next));
     ++revision_;
     rebuildSummary(at);
   } else {
     makeRoom((std::size_t(count) * 2 + with.size()) * sizeof(int16_t));
     e.before = roomFor(std::size_t(count) * 2);
-    e.before.assign(frames().begin() + at * 2, frames().begin() + (at + count) * 2);
+    (void)wave_data::joined(e.before, {{frames().data() + at * 2, std::size_t(count) * 2}}, progress_, false);
     e.after = std::move(with);
     apply(at, count, e.after);
   }
@@ -798,13 +855,21 @@ bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
 
 bool WaveData::copy() {
   if (!hasSelection()) return false;
-  clipboard_.assign(frames().begin() + selStart_ * 2, frames().begin() + selEnd_ * 2);
+  // The clipboard stays as it was when the copy is stopped.
+  Frames copied = roomFor(std::size_t(selEnd_ - selStart_) * 2);
+  if (wave_data::joined(copied, {{frames().data() + selStart_ * 2, std::size_t(selEnd_ - selStart_) * 2}}, progress_,
+                        true))
+    files::letGoAside(std::exchange(clipboard_, std::move(copied)));
   return false;  // the sample is unchanged
 }
 
 bool WaveData::cut() {
   if (!hasSelection()) return false;
-  copy();
+  Frames copied = roomFor(std::size_t(selEnd_ - selStart_) * 2);
+  if (!wave_data::joined(copied, {{frames().data() + selStart_ * 2, std::size_t(selEnd_ - selStart_) * 2}}, progress_,
+                         true))
+    return false;
+  files::letGoAside(std::exchange(clipboard_, std::move(copied)));
   return deleteSelection();
 }
 
@@ -817,14 +882,18 @@ bool WaveData::deleteSelection() {
 bool WaveData::paste() {
   if (clipboard_.empty()) return false;
   const int64_t pasted = static_cast<int64_t>(clipboard_.size() / 2);
-  replace(selStart_, selEnd_ - selStart_, clipboard_, selStart_, selStart_ + pasted);
+  Frames with = roomFor(clipboard_.size());
+  if (!wave_data::joined(with, {{clipboard_.data(), clipboard_.size()}}, progress_, true)) return false;
+  replace(selStart_, selEnd_ - selStart_, std::move(with), selStart_, selStart_ + pasted);
   return true;
 }
 
 bool WaveData::trim() {
   if (!hasSelection() || (selStart_ == 0 && selEnd_ == length())) return false;
   const int64_t start = selStart_, end = selEnd_;
-  Frames kept(frames().begin() + start * 2, frames().begin() + end * 2);
+  Frames kept = roomFor(std::size_t(end - start) * 2);
+  if (!wave_data::joined(kept, {{frames().data() + start * 2, std::size_t(end - start) * 2}}, progress_, true))
+    return false;
   replace(0, length(), std::move(kept), 0, end - start);
   return true;
 }
@@ -840,7 +909,9 @@ bool WaveData::silence() {
 bool WaveData::insertSilence() {
   if (empty()) return false;  // nothing loaded: nothing to insert into
   const int64_t count = hasSelection() ? selEnd_ - selStart_ : rate_;
-  replace(selStart_, 0, Frames(std::size_t(count) * 2, 0), selStart_, selStart_ + count);
+  Frames quiet = roomFor(std::size_t(count) * 2);
+  if (!wave_data::joined(quiet, {{nullptr, std::size_t(count) * 2}}, progress_, true)) return false;
+  replace(selStart_, 0, std::move(quiet), selStart_, selStart_ + count);
   return true;
 }
 

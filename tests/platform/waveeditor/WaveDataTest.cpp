@@ -628,6 +628,66 @@ TEST(WaveDataEdits, AStepThroughAHistoryOnDiskTellsHowFarItIs) {
   }
 }
 
+// An edit that copies frames of a long sample (to the clipboard, into new
+// frames around a change, or into a sample grown past its room) asks its
+// caller between its pieces too: in one go, an hour of them held the screen
+// for seconds while the system gave their memory. A stop leaves the sample,
+// its selection and the clipboard as they were; an edit let go on makes the
+// frames and clipboard the same edit makes unasked. Beside held frames and of
+// frames ours alone.
+TEST(WaveDataEdits, AnEditThatCopiesFramesAsksBetweenItsPieces) {
+  constexpr int kFrames = 800000;  // several pieces
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 37) % 3001 - 1500;
+  const SelectedEdit cases[] = {
+      {"copy of most of it", 10, kFrames - 20, &WaveData::copy},
+      {"cut of most of it", 10, kFrames - 20, &WaveData::cut},
+      {"paste over a little of it", 100, 50, &WaveData::paste},
+      {"trim to most of it", 10, kFrames - 20, &WaveData::trim},
+      {"silence inserted as long as most of it", 10, kFrames - 20, &WaveData::insertSilence},
+  };
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "alone" : "beside held frames");
+    for (const SelectedEdit& c : cases) {
+      SCOPED_TRACE(c.name);
+      // The same edit unasked, and the one asked: a clipboard of most of it first.
+      WaveData unasked, w;
+      for (WaveData* d : {&unasked, &w}) {
+        d->assign(stereo(left), 44100);
+        d->select(0, kFrames - 30);
+        d->copy();
+        d->select(c.selStart, c.selLength);
+      }
+      const plat::files::SharedFrames held = alone ? nullptr : w.sharedFrames();
+      const plat::files::SharedFrames heldToo = alone ? nullptr : unasked.sharedFrames();
+      const Frames before = w.frames(), clipboard = w.clipboard();
+      std::vector<double> asked;
+      w.setProgress([&](double done) {
+        asked.push_back(done);
+        return asked.size() < 2;
+      });
+      EXPECT_FALSE((w.*c.edit)());
+      EXPECT_EQ(asked.size(), 2u) << "not asked between its pieces";
+      EXPECT_EQ(w.frames(), before);
+      EXPECT_EQ(w.clipboard(), clipboard);
+      EXPECT_EQ(w.selectionStart(), c.selStart);
+      EXPECT_EQ(w.selectionEnd(), c.selStart + c.selLength);
+      EXPECT_FALSE(w.canUndo());
+      w.setProgress([](double) { return true; });
+      EXPECT_EQ((w.*c.edit)(), (unasked.*c.edit)());
+      EXPECT_EQ(w.frames(), unasked.frames());
+      EXPECT_EQ(w.clipboard(), unasked.clipboard());
+      EXPECT_EQ(w.selectionStart(), unasked.selectionStart());
+      EXPECT_EQ(w.selectionEnd(), unasked.selectionEnd());
+      if (!w.canUndo()) continue;
+      ASSERT_TRUE(w.undo());
+      EXPECT_EQ(w.frames(), before);
+      ASSERT_TRUE(w.redo());
+      EXPECT_EQ(w.frames(), unasked.frames());
+    }
+  }
+}
+
 // A long file is read with its caller asked between the blocks, how far the
 // read is; a read given up leaves the sample empty and keeps nothing of the
 // file for its next reader, who reads it whole.
