@@ -15,6 +15,7 @@
 #include "features/groove/GrooveFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "features/message/qb_Message.h"
 #include "support/kit/RecordingMessages.h"
 
@@ -372,12 +373,13 @@ TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
   kit::RecordingMessages messages;
   world.services().foundation.neighbours.setMessageDialog(&messages);
   plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
-  // A folder where the wave should go: the engine cannot write it.
-  plat::files::createFolder("C:\\Quelbo\\RECSAV\\blocked.wav");
   eachScene([&](const Scene& s, auto& g) {
     const int32_t before = pool.samples.catalogue.count();
+    // A full disk: the engine cannot write the wave.
+    plat::files::setWriteBudget(0);
     g.OrganizeContextMenu("K_SAVE");
     g.DLT001_SampleName_Answer(1, "blocked");
+    plat::files::setWriteBudget(-1);
     EXPECT_EQ(pool.samples.catalogue.count(), before);
     // The failed write is told, once; the pool was not handed a file that is not a wave.
     ASSERT_EQ(messages.shown.size(), 1u) << ::testing::PrintToString(messages.shown);
