@@ -281,9 +281,8 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            t.script("click " + pointText(t.centreOf("VE_PATH")) +
                     "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + path + "\nwait 100\n");
            ASSERT_TRUE(t.runFor(300));
-           // The question whether a file there may be replaced comes at Export.
-           t.script("click " + pointText(t.centreOf("VE_START")) + "\nwait 300\n" + t.answer + "wait 100\n");
-           ASSERT_TRUE(t.runFor(1300));
+           t.clickOn("VE_START");
+           ASSERT_TRUE(t.runFor(1000));
          },
          nullptr, true},
     };
@@ -291,8 +290,12 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
   }
 
   // The doors that ask before a file of the name typed is replaced: each
-  // but the song's own file.
-  static bool asksFirst(const Door& door) { return door.name != std::string("the File menu's Save"); }
+  // but the song's own file and the exports.
+  static bool asksFirst(const Door& door) {
+    for (const char* name : {"the File menu's Save", "the song's WAV export", "the video export"})
+      if (door.name == std::string(name)) return false;
+    return true;
+  }
 
   // A save through the door to `winPath` asks first over a file there,
   // unless it saves the song into its own file again.

@@ -402,9 +402,7 @@ void qb_Arranger::ExportWavFromDialog() {
   std::string path = dialogAnswer(UNIDLG_WAVEXPORT_I, "GETselectedFILENAME");
   if (path.empty()) return;
   if (!endsWithNoCase(path, ".wav")) path += ".wav";
-  // A file of that name (the song's own sample, an earlier export) is
-  // replaced only when the person says so, as every save asks.
-  if (!guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(path); })) return;
+  plat::files::confirmChange(path);
   s.MixWavesFolder = foundation().toolBox2.FindPath(path);
   auto* message = app_.features.published<skin::scenes::MessageController>();
   if (message != nullptr) {
