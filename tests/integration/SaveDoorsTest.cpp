@@ -693,6 +693,8 @@ TEST_P(SaveDoors, AFolderOfThatNameOrTheDoorsFolderGoneLosesNothingAndIsToldWhy)
   const auto dialogOf = [](const Door& door) -> const char* {
     if (door.name == std::string("the track window's Save mix")) return "MA_UNIDLG_SAVEMIX";
     if (door.name == std::string("the song's WAV export")) return "MA_UNIDLG_WAVEXPORT";
+    if (door.name == std::string("the noise generator's Save set")) return "MA_UNIDLG_SAVESET";
+    if (door.name == std::string("the voice generator's Save text")) return "MA_UNIDLG_SAVETEXT";
     return nullptr;
   };
   const auto dialogShown = [&](const char* element) {
