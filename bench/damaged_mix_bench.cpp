@@ -87,8 +87,7 @@ struct Setup : benchkit::MixBenchWorld<Catalogue, Side> {
     proxy.R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "C:\\Samples\\kick.wav", 1, 3, 0, 0, 0, 0, -1);
     makeMix();
     if (!mix->SaveFinalMix("C:\\Mix\\small.mix", "Author", "Title", 1)) return;
-    files::deleteFile("C:\\Samples\\low.wav");
-    files::deleteFile("C:\\Samples\\kick.wav");
+    if (!files::deleteFile("C:\\Samples\\low.wav") || !files::deleteFile("C:\\Samples\\kick.wav")) return;
     std::string small;
     if (!files::readAll("C:\\Mix\\small.mix", small)) return;
     mixfile::Parts parts;

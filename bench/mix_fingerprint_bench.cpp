@@ -41,7 +41,7 @@ constexpr const char* kListed = "C:\\long.wav";
 constexpr const char* kMix = "C:\\mix.dat";
 
 // The listed file and a mix holding it, made once for all the runs.
-void prepare() {
+bool prepare() {
   files::setRoot(work());
   const std::filesystem::path wav = work() / "c" / "long.wav";
   const char* env = std::getenv("QUELBO_BENCH_MINUTES");
@@ -50,7 +50,7 @@ void prepare() {
   files::FileTimes t;
   files::getFileTimes(kListed, t);
   t.lastWrite -= int64_t(36'000'000'000);
-  files::setFileTimes(kListed, t);
+  return files::setFileTimes(kListed, t);
 }
 
 // Embeds the listed file into a fresh mix.
@@ -74,7 +74,7 @@ bool openOnce() {
 }
 
 void BM_OpenMixWithLongSample(benchmark::State& state) {
-  prepare();
+  if (!prepare()) return state.SkipWithError("the listed file's time could not be set");
   const int opening = int(state.range(0));  // 0 after the save, 1 again, 2 fresh
   for (auto _ : state) {
     state.PauseTiming();
@@ -104,7 +104,7 @@ BENCHMARK(BM_OpenMixWithLongSample)
 // The fresh opening as the program asks for it, in steps: the longest
 // stretch between two steps is what the screen waits at most.
 void BM_OpenMixWithLongSampleInSteps(benchmark::State& state) {
-  prepare();
+  if (!prepare()) return state.SkipWithError("the listed file's time could not be set");
   double longest = 0.0;
   for (auto _ : state) {
     state.PauseTiming();

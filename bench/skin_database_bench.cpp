@@ -40,11 +40,11 @@ class DemoCopy {
     return opened && master.elementSource() == expected;
   }
   // An XML database file newer than its caches: the next open parses the XML.
-  void makeCachesStale() {
+  bool makeCachesStale() {
     plat::files::FileTimes t;
     plat::files::getFileTimes(xmlFile(), t);
     t.lastWrite += 2 * 10'000'000LL;
-    plat::files::setFileTimes(xmlFile(), t);
+    return plat::files::setFileTimes(xmlFile(), t);
   }
   std::string xmlFile() const { return std::string(kAppFolder) + "Skin\\Quelbo1024.xml"; }
 
@@ -63,7 +63,7 @@ void BM_OpenSkinFromXml(benchmark::State& state) {
   if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
   for (auto _ : state) {
     state.PauseTiming();
-    demo.makeCachesStale();
+    if (!demo.makeCachesStale()) return state.SkipWithError("the XML file's time could not be set");
     state.ResumeTiming();
     if (!demo.open(skin::RecordSource::Xml, false)) return state.SkipWithError("the demo skin did not parse");
   }

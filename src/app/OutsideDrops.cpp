@@ -44,7 +44,8 @@ void OutsideDrops::DropWebFile(std::string& item) {
   if (n_.pointer) guarded([&] { n_.pointer(true); });
   const std::string webWaves = WebWavesFolder();
   const auto makeWebWaves = [&] {
-    if (!tools_.CheckDir(webWaves)) plat::files::createFolder(webWaves);
+    // A folder not made fails the download's or the decoding's write, which tells.
+    if (!tools_.CheckDir(webWaves)) static_cast<void>(plat::files::createFolder(webWaves));
   };
   bool downloaded = false;
   if (isWebAddress(item)) {
@@ -88,10 +89,12 @@ void OutsideDrops::DropWebFile(std::string& item) {
     plat::files::confirmChange(target);
     bool decoded = false;
     guarded([&] { decoded = n_.decode && n_.decode(item, target); });
-    if (downloaded) guarded([&] { tools_.WaitKill(item); });
+    // The downloaded MP3 and a failed decoding's wave are the program's own:
+    // one that cannot go is a stray file, never taken for a sample.
+    if (downloaded) guarded([&] { static_cast<void>(tools_.WaitKill(item)); });
     if (!decoded) {
       // A cancelled or failed decode imports nothing, not even a part of it.
-      guarded([&] { tools_.WaitKill(target); });
+      guarded([&] { static_cast<void>(tools_.WaitKill(target)); });
       if (n_.pointer) guarded([&] { n_.pointer(false); });
       return;
     }

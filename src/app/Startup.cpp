@@ -343,7 +343,8 @@ void UniMatrix::makeWorkingFolders() {
   for (const auto& [field, relative] : folders)
     guarded([&] {
       s.*field = tools.NormalizePath(tools.AddPaths(s.ProgramFolder, relative));
-      if (!tools.CheckDir(s.*field)) plat::files::createFolder(s.*field);
+      // A folder not made now fails the first write into it, which tells.
+      if (!tools.CheckDir(s.*field)) static_cast<void>(plat::files::createFolder(s.*field));
     });
 }
 

@@ -95,6 +95,12 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
   Unload();
 }
 
+namespace mp3_decode {
+// The decoding's own file, which no sample became: one that cannot go is a
+// stray file in the folder for downloads, which nothing takes for a sample.
+void dropWave(std::string_view wave) { static_cast<void>(plat::files::deleteFile(wave)); }
+}  // namespace mp3_decode
+
 MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::string_view wave) {
   StartFile(source, wave, true);
   guarded([] { gui::ws().processPendingMessagesOnce(); });
@@ -107,7 +113,7 @@ MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::
     return played_ && calls_.SoundNotWritten && guardedOr(false, calls_.SoundNotWritten) ? Outcome::NotWritten
                                                                                          : Outcome::NoSound;
   if (!plat::media::waveFileInfo(wave, frames, rate, channels) || frames <= 0) {
-    plat::files::deleteFile(wave);
+    mp3_decode::dropWave(wave);
     return Outcome::NoSound;
   }
   // The decoder writes at the MP3's own rate: a file left at it would play
@@ -122,15 +128,15 @@ MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::
     case plat::soundfile::Conversion::Done:
       return Outcome::Decoded;
     case plat::soundfile::Conversion::GivenUp:
-      plat::files::deleteFile(wave);
+      mp3_decode::dropWave(wave);
       return Outcome::Cancelled;
     case plat::soundfile::Conversion::NoSound:
-      plat::files::deleteFile(wave);
+      mp3_decode::dropWave(wave);
       return Outcome::NoSound;
     case plat::soundfile::Conversion::NotWritten:
       break;
   }
-  plat::files::deleteFile(wave);
+  mp3_decode::dropWave(wave);
   return Outcome::NotWritten;
 }
 

@@ -300,7 +300,8 @@ qb_AudioProxy::ExportEnd qb_AudioProxy::live3DExport(const std::string& fileName
   if (width == -1) width = w3D;
   if (height == -1) height = h3D;
   if (fps == -1) fps = f3D;
-  foundation_.toolBox2.WaitKill(fileName);
+  // The engine writes its file whole over one that stays.
+  static_cast<void>(foundation_.toolBox2.WaitKill(fileName));
   int32_t detach = 0;
   R_Set3DParent(detach, 1);
   int32_t x = app_.ScreenWidth - n.userWidth(), y = app_.ScreenHeight - n.userHeight();

@@ -333,16 +333,19 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const std::string saved = workFile("mix1.tmp");
   const std::string moved = workFile("mix1.mix");
   const std::string cleaned = workFile("mix5.mix");
+  // Working files of the temporary folder, each written anew by the next
+  // save: one that cannot go costs nothing but its room.
+  const auto drop = [&tb](const std::string& f) { static_cast<void>(tb.WaitKill(f)); };
 
-  tb.WaitKill(saved);
+  drop(saved);
   const bool engineSaved = proxy_.R_SaveMix(saved, newMix == 1 ? 1 : 0) == 0;
   // Without the engine's data there is no mix to write: the file at the path stays as it was.
   if (!engineSaved || files::fileLength(saved) <= 0) {
-    tb.WaitKill(saved);
+    drop(saved);
     // The engine writes its data into the temporary folder first: where that
     // takes no file, it is the folder to name, by its place on the computer.
     const bool tempTakesFiles = files::writeAll(saved, std::string(1, '\0'));
-    tb.WaitKill(saved);
+    drop(saved);
     if (tempTakesFiles)
       notSaved("M_MIX_NOT_SAVED", Path);
     else
@@ -359,7 +362,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   std::string unreadable;
   const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
   if (stopped) {
-    tb.WaitKill(saved);
+    drop(saved);
     if (!unreadable.empty())
       notSaved("M_MIX_SAMPLE_UNREADABLE", std::string(Path) + "\r\n" + unreadable);
     else if (!asked)
@@ -367,7 +370,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     return false;
   }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;
-  tb.WaitKill(cleaned);
+  drop(cleaned);
   const bool clean = !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
 
   // The engine's data goes from its file into the mix file by the system, not
@@ -377,7 +380,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   if (!fromCleaned) engine = files::FileReader::open(source);
   const std::string& engineFile = fromCleaned ? cleaned : source;
   for (const std::string& f : {moved, cleaned, saved})
-    if (f != engineFile) tb.WaitKill(f);
+    if (f != engineFile) drop(f);
 
   mixfile::Parts parts;
   parts.header = mixfile::headerText(cp(autor), cp(Titel));
@@ -402,7 +405,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   // give back so much at once, so it goes a stretch at a time, still asked.
   engine.reset();
   if (written && goesOn) goesOn = files::deleteFileInStretches(engineFile, [&] { return !goOn || goOn(1.0); });
-  tb.WaitKill(engineFile);
+  drop(engineFile);
   if (!goesOn) return false;
   if (!written || !out->commit()) {
     notSaved("M_MIX_NOT_SAVED", Path);

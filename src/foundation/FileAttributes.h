@@ -6,6 +6,6 @@
 
 bool isHiddenName(std::string_view name);
 bool isReadOnlyFile(std::string_view winPath);
-bool setReadOnlyFile(std::string_view winPath, bool readOnly);
+[[nodiscard]] bool setReadOnlyFile(std::string_view winPath, bool readOnly);
 // SetFileAttributes(FILE_ATTRIBUTE_NORMAL): what can be cleared goes.
-bool clearFileAttributes(std::string_view winPath);
+[[nodiscard]] bool clearFileAttributes(std::string_view winPath);

@@ -104,7 +104,9 @@ void MCToolBox2::SetFileTimeTo(std::string_view path, const SystemTime& dateTime
   t.wMilliseconds = milliseconds;
   int64_t ticks = 0;
   if (!SystemTimeToFileTime(t, ticks) || !openableForWriting(path)) return;
-  files::setFileTimes(path, {ticks, ticks, ticks});
+  // Times only match a cache with its source: a time not set leaves the two
+  // unmatched, and the cache is then made again from its source.
+  static_cast<void>(files::setFileTimes(path, {ticks, ticks, ticks}));
 }
 
 int32_t MCToolBox2::CompareFileTimes(std::string_view firstPath, std::string_view secondPath) const {
@@ -118,7 +120,7 @@ int32_t MCToolBox2::CompareFileTimes(std::string_view firstPath, std::string_vie
 int32_t MCToolBox2::SetFileTimeEqual(std::string_view sourcePath, std::string_view targetPath) const {
   files::FileTimes times;
   if (openableForWriting(sourcePath) && openableForWriting(targetPath) && files::getFileTimes(sourcePath, times)) {
-    files::setFileTimes(targetPath, times);
+    static_cast<void>(files::setFileTimes(targetPath, times));  // answers 1 all the same, as callers expect
   }
   return 1;
 }
@@ -129,7 +131,8 @@ bool MCToolBox2::WaitKill(std::string_view path) const {
   const uint32_t start = plat::clock::now();
   for (;;) {
     if (!files::fileExists(path)) return true;
-    clearFileAttributes(path);
+    // A read-only file that stays so is told by the deletion failing.
+    static_cast<void>(clearFileAttributes(path));
     if (files::deleteFileOnce(path)) return true;
     if (std::abs(plat::clock::elapsed(start, plat::clock::now())) > 800) return false;
     plat::clock::sleep(1);  // also lets a fake clock move

@@ -54,7 +54,7 @@ class MCToolBox2 {
 
   // Deletes the file (read-only or hidden ones too), retrying for up to 800 ms;
   // true once no file is left at the path.
-  bool WaitKill(std::string_view path) const;
+  [[nodiscard]] bool WaitKill(std::string_view path) const;
   // The program's folder without a trailing "\".
   std::string FindAppPath() const;
 

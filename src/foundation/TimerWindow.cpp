@@ -86,7 +86,7 @@ void iconForm::serveConversionRequest() {
   // A request without a usable task id could never be told from the last one
   // served; it is removed rather than read again on every tick.
   if (id == 0) {
-    plat::files::deleteFile(request);
+    static_cast<void>(plat::files::deleteFile(request));
     return;
   }
   WindowServiceValues& values = services_.values;
@@ -113,7 +113,7 @@ void iconForm::answerWithFacts(int32_t /*taskId*/) {
   // The answer goes to the program that asked, which waits for this file:
   // one that could not be written it never finds, and takes as no answer.
   static_cast<void>(tv::TV_SaveValueTextFile(programFile(kResultFile)));
-  plat::files::deleteFile(programFile(kRequestFile));
+  static_cast<void>(plat::files::deleteFile(programFile(kRequestFile)));
 }
 
 void iconForm::DarvoCall() {
@@ -121,8 +121,8 @@ void iconForm::DarvoCall() {
   HiddenWindowCalls& calls = services_.calls();
   SkinEngineCalls& skin = context.neighbours.skinEngine();
 
-  plat::files::deleteFile(programFile(kRequestFile));
-  plat::files::deleteFile(programFile(kResultFile));
+  static_cast<void>(plat::files::deleteFile(programFile(kRequestFile)));
+  static_cast<void>(plat::files::deleteFile(programFile(kResultFile)));
   tv::TV_RemoveAll();
   services_.values.LastConversionTaskId = 0;
   context.neighbours.messageDialog().setAnswerTo(-1);

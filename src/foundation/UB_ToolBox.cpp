@@ -34,7 +34,9 @@ std::string UB_ToolBox::FindApplicationPath() {
   context_.values.ProgramFolder = folder;
   for (const char* name : kStaleFiles) {
     const std::string path = folder + name;
-    if (files::fileExists(path)) files::deleteFile(path);
+    // One that cannot go is in a program folder that takes no change, where
+    // no run can leave a newer one either; a request there is served once.
+    if (files::fileExists(path)) static_cast<void>(files::deleteFile(path));
   }
   files::setCurrentFolder(folder);
   return folder;

@@ -33,7 +33,7 @@ void makeFolders(const std::string& folder) {
   if (folder.empty() || files::folderExists(folder)) return;
   const std::string trimmed = folder.substr(0, folder.size() - 1);
   makeFolders(files::folderOf(trimmed));
-  files::createFolder(folder);  // a refusal is told by the write that follows
+  static_cast<void>(files::createFolder(folder));  // a refusal is told by the write that follows
 }
 
 }  // namespace save_names
@@ -52,7 +52,8 @@ std::string UB_ToolBox::SearchSavePath(std::string_view /*sampleName*/, std::str
   const std::string relative = saveFolderOf(scene);
   const std::string folder =
       relative.empty() ? std::string() : tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, relative));
-  if (!folder.empty() && !tb.CheckDir(folder)) files::createFolder(folder);
+  // A refusal is told by the save's write into the folder.
+  if (!folder.empty() && !tb.CheckDir(folder)) static_cast<void>(files::createFolder(folder));
   for (int32_t n = 1; n <= 999; ++n) {
     const std::string number = text::zeroPadded(n, 3);
     const std::string path = folder + std::string(scene) + "_" + number + extension;

@@ -70,7 +70,7 @@ void UB_ToolBox::OpenTraceChannels() {
   TraceSwitches& t = context_.trace;
   if (t.ProtocolSwitch) {
     t.protocolPath = context_.values.ProgramFolder + "Protokoll.txt";
-    context_.toolBox2.WaitKill(t.protocolPath);
+    static_cast<void>(context_.toolBox2.WaitKill(t.protocolPath));     // the write below replaces one that stays
     if (!files::writeAll(t.protocolPath, "")) t.protocolPath.clear();  // its lines are lost
   }
   if (t.DebugWindowSwitch) context_.neighbours.debugLogWindow().Load();

@@ -161,7 +161,8 @@ void qB_Archiv::handOver(plat::pageview::PageView::Element& urls) {
     if (name.empty() || name != plat::files::plainFileName(name)) continue;
     if (d.IsDownloadActive(part) == 1 || d.IsAlreadyDownloaded(part) == 1) continue;
     const std::string folder = webWavesFolder();
-    if (!plat::files::folderExists(folder)) plat::files::createFolder(folder);
+    // A folder not made is told by the download's write into it.
+    if (!plat::files::folderExists(folder)) static_cast<void>(plat::files::createFolder(folder));
     // A file there (a person's converted sample, whatever the case of its
     // letters) or one still on its way keeps its name: this one is numbered.
     const std::string target =

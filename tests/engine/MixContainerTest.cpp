@@ -303,8 +303,8 @@ TEST_F(MixContainer, RoundTripWithEmbeddedUserSamples) {
   // A fresh start: another song, other settings, and the user's sample files gone.
   proxy_.R_ClearAll();
   for (int g = 5; g <= 7; ++g) side_.store.SetPersistanceString(g, "stale");
-  files::deleteFile("C:\\Samples\\low.wav");
-  files::deleteFile("C:\\Samples\\kick.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\low.wav"));
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
   recordEngineCalls();
 
   EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\song.mix"), "Morvel Quelbo4");
@@ -380,7 +380,7 @@ TEST_F(MixContainer, EntryThatCannotBeExtractedStaysListed) {
   g5.SetPersistantValue(1, "ImportSamples", list);
   parts.groups[0] = plat::text::toCp1252(g5.GetPersistanceString(1));
   ASSERT_TRUE(files::writeAll("C:\\Mix\\song.mix", mixfile::compose(parts)));
-  files::deleteFile("C:\\Samples\\kick.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
 
   ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", true));
   EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), missing + "kick$#$C:\\Quelbo\\MIXWAVES\\kick.wav$%$");
@@ -398,8 +398,8 @@ TEST_F(MixContainer, EmbeddedSamplesComeOutOfAMixOfAnyNameEveryLoad) {
   const std::string unpacked = "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$";
   const std::string names[] = {"C:\\Mix\\song.mix", longName};
   for (const std::string& name : names) ASSERT_TRUE(mix_.SaveFinalMix(name, "", "", 1)) << name;
-  files::deleteFile("C:\\Samples\\low.wav");
-  files::deleteFile("C:\\Samples\\kick.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\low.wav"));
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
   for (const std::string& name : names) {
     for (int load = 1; load <= 2; ++load) {
       ASSERT_TRUE(mix_.ReadPersistenz(name, false)) << name << " load " << load;
@@ -407,8 +407,8 @@ TEST_F(MixContainer, EmbeddedSamplesComeOutOfAMixOfAnyNameEveryLoad) {
       EXPECT_EQ(files::list(folder + "*.*"), (std::vector<std::string>{"kick.wav", "low.wav"}))
           << name << " load " << load;
     }
-    files::deleteFile(folder + "low.wav");
-    files::deleteFile(folder + "kick.wav");
+    EXPECT_TRUE(files::deleteFile(folder + "low.wav"));
+    EXPECT_TRUE(files::deleteFile(folder + "kick.wav"));
   }
 }
 
@@ -432,7 +432,7 @@ TEST_F(MixContainer, SeparatorsInNamesAndFilesBreakNoSampleInside) {
   }
   side_.embed = true;
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
-  for (const auto& s : samples) files::deleteFile(s.file);
+  for (const auto& s : samples) EXPECT_TRUE(files::deleteFile(s.file));
   ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
   EXPECT_EQ(files::list("C:\\Quelbo\\MIXWAVES\\*.*"),
             (std::vector<std::string>{"hat$%$1.wav", "kick.wav", "low.wav", "snare.wav", "tom$#$1.wav"}));
@@ -445,8 +445,8 @@ TEST_F(MixContainer, SamplesThatCannotBeTakenOutAreToldWithTheirFolder) {
   makeSong();
   side_.embed = true;
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
-  files::deleteFile("C:\\Samples\\low.wav");
-  files::deleteFile("C:\\Samples\\kick.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\low.wav"));
+  EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
   const std::filesystem::path quelbo = temp_.path() / "c" / "Quelbo", waves = quelbo / "MIXWAVES";
   enum class Place { ReadOnlyFolder, ReadOnlyInstallation, FullDisk };
   const struct {
@@ -547,8 +547,8 @@ TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
   };
   for (const bool filesThere : {false, true}) {
     if (!filesThere) {
-      files::deleteFile("C:\\Samples\\low.wav");
-      files::deleteFile("C:\\Samples\\kick.wav");
+      EXPECT_TRUE(files::deleteFile("C:\\Samples\\low.wav"));
+      EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
     } else {
       writeTone("C:\\Samples\\low.wav", 22050, 1, 11025);
       writeTone("C:\\Samples\\kick.wav", 44100, 2, 4410);
@@ -590,11 +590,11 @@ TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
       EXPECT_EQ(files::fileExists(folder + "low.wav"), !filesThere && c.lowWhole);
       EXPECT_EQ(files::fileExists(folder + "kick.wav"), !filesThere && c.kickWhole);
       EXPECT_EQ(messages(), told);
-      files::deleteFile(folder + "low.wav");
-      files::deleteFile(folder + "kick.wav");
+      EXPECT_TRUE(files::deleteFile(folder + "low.wav"));
+      EXPECT_TRUE(files::deleteFile(folder + "kick.wav"));
     }
   }
-  files::deleteFile("C:\\Mix\\song.mix");
+  EXPECT_TRUE(files::deleteFile("C:\\Mix\\song.mix"));
 }
 
 // ---------------------------------------------------------------- damaged files and failed saves
@@ -633,7 +633,7 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
     for (int g = 5; g <= 7; ++g) side_.store.SetPersistanceString(g, "untouched");
     dialog_.calls.clear();
     recordEngineCalls();
-    files::deleteFile(files::tempFolder() + "mix4.tmp");
+    EXPECT_TRUE(files::deleteFile(files::tempFolder() + "mix4.tmp"));
 
     EXPECT_FALSE(mix_.CheckMix("C:\\Mix\\bad.mix")) << c.name;
     EXPECT_FALSE(mix_.ReadPersistenz("C:\\Mix\\bad.mix", false)) << c.name;
@@ -790,7 +790,7 @@ TEST_F(MixContainer, ASampleThatCannotGoInsideIsToldAndKeepsTheGoodMix) {
     std::function<void()> spoil;
   };
   const Case cases[] = {
-      {"its file is gone", [&] { files::deleteFile("C:\\Samples\\kick.wav"); }},
+      {"its file is gone", [&] { EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav")); }},
       {"its file holds no sound", [&] { ASSERT_TRUE(files::writeAll("C:\\Samples\\kick.wav", "no longer a wave")); }},
   };
   makeSong();
@@ -827,7 +827,7 @@ TEST_F(MixContainer, AFailedSaveUnderANewNameSaysNoFileWasWritten) {
       {"a sample to carry is gone",
        [&] {
          side_.embed = true;
-         files::deleteFile("C:\\Samples\\kick.wav");
+         EXPECT_TRUE(files::deleteFile("C:\\Samples\\kick.wav"));
        },
        false, "<M_TITLE>|<M_MIX_SAMPLE_UNREADABLE_NEW>\r\nC:\\Mix\\new song.mix\r\nC:\\Samples\\kick.wav|<M_OK>||||0"},
   };

@@ -126,7 +126,7 @@ TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
     if (wave) {
       EXPECT_EQ(rate, 44100) << "in the program's own form";
     }
-    files::deleteFile("C:\\w\\out.wav");
+    EXPECT_TRUE(files::deleteFile("C:\\w\\out.wav"));
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(TimerWindowTest, ConversionRequests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    plat::files::deleteFile(kResult);
+    EXPECT_TRUE(plat::files::deleteFile(kResult));
     if (c.raw.empty())
       writeRequest(c.taskId, c.infoOnly);
     else
@@ -118,7 +118,7 @@ TEST_F(TimerWindowTest, TheSameTaskIdIsServedAgainOnTheTimer) {
   services->values.ConversionPollFlag = true;
   for (int round = 0; round < 2; ++round) {
     writeRequest("42", "1");
-    plat::files::deleteFile(kResult);
+    EXPECT_TRUE(plat::files::deleteFile(kResult));
     run(200);
     EXPECT_FALSE(plat::files::fileExists(kRequest)) << round;
     EXPECT_EQ(readResult()["QuelbO_Result_Taskid"], "42") << round;

@@ -20,9 +20,9 @@ namespace {
 class ArchivePane : public ::testing::Test {
  protected:
   ArchivePane() {
-    plat::files::createFolder("C:\\Quelbo\\");
-    plat::files::createFolder("C:\\Quelbo\\Morvel4\\");
-    plat::files::createFolder("C:\\Quelbo\\Morvel4\\Program\\");
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo\\"));
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo\\Morvel4\\"));
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo\\Morvel4\\Program\\"));
     qB_Archiv::Downloader d;
     d.IsActive = [this] { return running ? 1 : 0; };
     d.Initialize = [this] {
@@ -103,7 +103,7 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
 // A download never takes the name of a file in the folder, whatever its
 // letters' case (a person's converted sample), nor of one still on its way.
 TEST_F(ArchivePane, ADownloadTakesAFreeNameBesideTheFilesThere) {
-  plat::files::createFolder(kWaves);
+  EXPECT_TRUE(plat::files::createFolder(kWaves));
   ASSERT_TRUE(plat::files::writeAll(std::string(kWaves) + "kick.wav", "the person's kick"));
   ASSERT_TRUE(plat::files::writeAll(std::string(kWaves) + "Snare.wav", "the person's snare"));
   const struct {

@@ -260,7 +260,8 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
   if (app_.services == nullptr) return {};
   const MCToolBox2& tb = app_.services->foundation.toolBox2;
   const std::string folder = tb.NormalizePath(tb.AddPaths(app_.state.ProgramFolder, "..\\..\\WEBWAVES"));
-  if (!tb.CheckDir(folder)) files::createFolder(folder);
+  // A folder not made fails the conversion's write into it, which tells.
+  if (!tb.CheckDir(folder)) static_cast<void>(files::createFolder(folder));
   // Two files of one name from different folders: an earlier sample's file is
   // never replaced. The import's new copy is the file the person's import makes.
   std::string target = files::freeFileName(folder, waveName);
@@ -338,7 +339,8 @@ std::string allSamples::IntakeSoundFile(const std::string& path, const std::func
   const Refusal after = !read || converted.frames() == 0 ? Refusal::NotSound : measureWave(target).refusal;
   // A file converted before is the copy made then, and so the sample it became.
   if (after == Refusal::None) return files::keepEarlierCopy(target, files::fileName(path));
-  files::deleteFile(target);
+  // The refused file's copy of the program's own: one that cannot go is a stray file, not a sample.
+  static_cast<void>(files::deleteFile(target));
   return refuse(after);
 }
 

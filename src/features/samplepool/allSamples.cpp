@@ -198,13 +198,15 @@ bool allSamples::SaveSampleDatabase() {
   if (madeNew_) {
     if (catalogue.count() == 0) return true;
     const std::string folder = files::folderOf(catalogue.catalogueFile);
-    if (!files::folderExists(folder)) files::createFolder(folder);
+    // A folder not made fails the write below, which tells.
+    if (!files::folderExists(folder)) static_cast<void>(files::createFolder(folder));
   }
   // Written whole beside the catalogue first and renamed over it only then,
   // so a failed write leaves the old catalogue as it was.
   const std::string temporary =
       files::folderOf(catalogue.catalogueFile) + "temp_" + files::fileName(catalogue.catalogueFile);
-  files::deleteFile(temporary);
+  // The writer puts its file over one left by an earlier run, so this only saves room.
+  static_cast<void>(files::deleteFile(temporary));
   bool written = false;
   guarded([&] {
     const std::unique_ptr<files::FileWriter> out = files::FileWriter::create(temporary);
@@ -212,7 +214,7 @@ bool allSamples::SaveSampleDatabase() {
               out->commit();
   });
   if (!written || !files::renameFile(temporary, catalogue.catalogueFile)) {
-    files::deleteFile(temporary);
+    static_cast<void>(files::deleteFile(temporary));  // the failure is told below; a stray copy costs only room
     // Samples added since the start would be gone at the next one: the user is told.
     if (app_.services != nullptr)
       guarded([&] { app_.services->foundation.toolBox.WriteFailed(catalogue.catalogueFile); });

@@ -473,8 +473,23 @@ class HeldUntilGone {
   int fd_ = -1;
 };
 
+// A folder its owner may not write into takes no change of what it holds:
+// no file made, renamed into or removed, no folder made or removed. The
+// superuser's changes would otherwise pass, where a person's fail.
+bool takesNoChange(const fs::path& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// There is an entry of that name, in a folder that takes no change.
+bool lockedIn(const fs::path& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0 && takesNoChange(host.parent_path());
+}
+
 // unlink never removes a folder: a folder resists like a locked file.
 bool unlinkOnce(const fs::path& host) {
+  if (lockedIn(host)) return false;
   HeldUntilGone removed(host);
   if (::unlink(host.c_str()) != 0) return errno == ENOENT || errno == ENOTDIR;
   removed.nameGone();
@@ -954,8 +969,8 @@ std::string keepEarlierCopy(std::string_view made, std::string_view name) {
     if (!numberedFrom(there, name) || toHost(path) == self) continue;
     const std::shared_ptr<const FileReader> earlier = FileReader::open(path);
     if (earlier == nullptr || !sameBytes(*copy, *earlier)) continue;
-    deleteFile(made);
-    return path;
+    // A copy that cannot go is the one used, so that none lies unused.
+    return deleteFile(made) ? path : std::string(made);
   }
   return std::string(made);
 }
@@ -1037,7 +1052,8 @@ bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>
     size -= kStretch;
     if (goesOn && ::truncate(host.c_str(), size) != 0) break;
   }
-  deleteFile(winPath);
+  // A working file: one left is the caller's to remove, as the answer is only whether to go on.
+  static_cast<void>(deleteFile(winPath));
   return goesOn;
 }
 
@@ -1045,6 +1061,8 @@ bool deleteFile(std::string_view winPath) {
   constexpr uint32_t kStepMs = 50;
   constexpr uint32_t kPatienceMs = 800;
   const fs::path host = toHost(winPath);
+  // A folder that takes no change will not take it in a moment either.
+  if (lockedIn(host)) return false;
   // Counting the waits (not reading the clock) keeps the loop finite on any clock.
   for (uint32_t waited = 0;; waited += kStepMs) {
     if (unlinkOnce(host)) return true;
@@ -1059,11 +1077,9 @@ bool renameFile(std::string_view from, std::string_view to) {
   fs::path target = linkedFile(toHost(to));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(source, ec))) return false;
+  if (takesNoChange(target.parent_path()) || takesNoChange(source.parent_path())) return false;
   if (const std::optional<mode_t> mode = earlierMode(target); mode && !fs::is_symlink(fs::symlink_status(source, ec)))
     ::chmod(source.c_str(), *mode);
-  // As for writing: a folder its owner may not write into takes no file.
-  struct stat folder {};
-  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
   // A new spelling of the same name: take the name as written.
   if (fs::equivalent(source, target, ec)) {
     const WinPath written = parse(to);
@@ -1106,10 +1122,7 @@ bool placeFile(std::string_view from, std::string_view to) { return copyFile(fro
 bool createFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);
   std::error_code ec;
-  // As for a file: a folder its owner may not write into takes no folder.
-  struct stat parent {};
-  if (!isFolder(host) && ::stat(host.parent_path().c_str(), &parent) == 0 && (parent.st_mode & S_IWUSR) == 0)
-    return false;
+  if (!isFolder(host) && takesNoChange(host.parent_path())) return false;
   fs::create_directory(host, ec);
   forgetListings(host);
   return isFolder(host);
@@ -1117,7 +1130,7 @@ bool createFolder(std::string_view winPath) {
 
 bool removeFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);
-  if (!isFolder(host)) return false;
+  if (!isFolder(host) || takesNoChange(host.parent_path())) return false;
   std::error_code ec;
   const bool removed = fs::remove(host, ec) && !ec;
   forgetListings(host);
@@ -1344,8 +1357,7 @@ uint64_t failuresToldBefore() { return g_failuresToldBefore.load(); }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
   fs::path target = linkedFile(toHost(winPath));
-  struct stat folder {};
-  if (isFolder(target) || (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0)) {
+  if (isFolder(target) || takesNoChange(target.parent_path())) {
     noteFailure();
     return nullptr;
   }

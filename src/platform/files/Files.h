@@ -123,7 +123,7 @@ struct FileTimes {
   int64_t lastWrite = 0;
 };
 bool getFileTimes(std::string_view winPath, FileTimes& out);
-bool setFileTimes(std::string_view winPath, const FileTimes& times);
+[[nodiscard]] bool setFileTimes(std::string_view winPath, const FileTimes& times);
 
 // One look at a file, its path translated once. Read-only: its owner may not
 // write it (the host's stand-in for the read-only attribute).
@@ -134,25 +134,25 @@ struct FileStatus {
 };
 FileStatus fileStatus(std::string_view winPath);
 // Sets or clears the read-only attribute of a file; false for anything else.
-bool setReadOnly(std::string_view winPath, bool readOnly);
+[[nodiscard]] bool setReadOnly(std::string_view winPath, bool readOnly);
 
 // Deletes a file, retrying for up to 800 ms while it resists. True when it is gone.
-bool deleteFile(std::string_view winPath);
+[[nodiscard]] bool deleteFile(std::string_view winPath);
 // One attempt of deleteFile, no waiting: true when the file is gone.
-bool deleteFileOnce(std::string_view winPath);
+[[nodiscard]] bool deleteFileOnce(std::string_view winPath);
 // Deletes a long working file of the program's own a stretch at a time from
 // its end, `goOn` asked before each: the system gives back the pages of an
 // hour of sound for a while, which in one call would hold the caller. False
 // when goOn said stop; the file is deleted all the same (at once, then).
-bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>& goOn);
+[[nodiscard]] bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>& goOn);
 [[nodiscard]] bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
 [[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
 // A finished working file put at `to` through the one writer (copied, then
 // removed), so that the target is only ever replaced by a whole file: false,
 // and the target as it was, when that fails.
 [[nodiscard]] bool placeFile(std::string_view from, std::string_view to);
-bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
-bool removeFolder(std::string_view winPath);  // an empty folder
+[[nodiscard]] bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
+[[nodiscard]] bool removeFolder(std::string_view winPath);  // an empty folder
 
 // Names (not paths) matching a pattern such as "C:\Mix\*.mix" or "*.*", sorted
 // without case. `folders` lists sub-folders instead of files ("." and ".." never).

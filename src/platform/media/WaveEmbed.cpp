@@ -478,7 +478,7 @@ std::string extract(const EmbeddedWave& w, const files::FileReader& in, const st
   if (destination.empty()) return {};
   std::string folder = destination;
   if (folder.back() != '\\') folder += '\\';
-  files::createFolder(folder);
+  static_cast<void>(files::createFolder(folder));  // a folder not made fails the wave's write, which tells
   // Both names come from the mix file, which may come from anyone: only a
   // plain file name is used, so a wave is never written outside the folder.
   std::string fileName = files::plainFileName(utf8(w.listedPath.c_str()));

@@ -302,9 +302,10 @@ void MCDataBaseMaster::WriteRawFiles() {
   cachesWritten_ = false;
   const std::string appCache = full(settings_.RawFile);
   const std::string elementCache = full(application_.RawPath);
-  toolBox_.WaitKill(appCache);
+  // Each cache is written whole over one that stays.
+  static_cast<void>(toolBox_.WaitKill(appCache));
   const bool appWritten = WriteRawApplication(appCache);
-  toolBox_.WaitKill(elementCache);
+  static_cast<void>(toolBox_.WaitKill(elementCache));
   const bool elementsWritten = WriteRawElements(elementCache);
   // Only caches written whole may be stamped to match their XML files.
   if (!appWritten || !elementsWritten) {

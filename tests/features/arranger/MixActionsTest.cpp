@@ -77,7 +77,7 @@ TEST_F(MixActions, AMixWrittenWholeBecomesTheSongsNameFolderTitleAndAuthor) {
       {"dialog", "C:\\Mixes\\\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name of a song.mix",
        "C:\\Mixes\\", "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name of a song.mix"},
   };
-  for (const char* folder : {"C:\\Mixes\\", "C:\\Song.mix files\\"}) plat::files::createFolder(folder);
+  for (const char* folder : {"C:\\Mixes\\", "C:\\Song.mix files\\"}) EXPECT_TRUE(plat::files::createFolder(folder));
   songOfBars(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.door) + " " + c.path);

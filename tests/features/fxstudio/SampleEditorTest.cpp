@@ -81,7 +81,7 @@ class SampleEditorTest : public ::testing::Test, public kit::FeatureWorld {
     for (int i = 0; i < 4000; ++i) f.insert(f.end(), {int16_t(i), int16_t(-i)});
     plat::waveeditor::WaveData w;
     w.assign(f, 44100);
-    plat::files::createFolder("C:\\Quelbo\\QSB");
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo\\QSB"));
     ASSERT_TRUE(w.save("C:\\Quelbo\\QSB\\tone.wav"));
     SampleRecord r;
     r.name = "tone";
@@ -205,7 +205,7 @@ TEST_F(SampleEditorTest, PlaySavesTheWorkingCopyOnlyAfterAnEditAndOnce) {
   play();
   EXPECT_TRUE(sampleEditWritten());
   EXPECT_TRUE(studio->editSaved);
-  plat::files::deleteFile(std::string(kProgram) + "SampleEdit.wav");
+  EXPECT_TRUE(plat::files::deleteFile(std::string(kProgram) + "SampleEdit.wav"));
   command("FX_STOP");
   play();
   EXPECT_FALSE(sampleEditWritten());
@@ -215,7 +215,7 @@ TEST_F(SampleEditorTest, AFailedSaveLeavesTheWorkingCopyUnsaved) {
   load();
   command("FX_FADEIN");
   // The program folder cannot take the file: a folder stands where it would go.
-  plat::files::createFolder(std::string(kProgram) + "SampleEdit.wav");
+  EXPECT_TRUE(plat::files::createFolder(std::string(kProgram) + "SampleEdit.wav"));
   play();
   EXPECT_TRUE(studio->playEditor);
   EXPECT_FALSE(studio->editSaved);

@@ -60,8 +60,8 @@ class NoiseGenerator : public ::testing::Test, public kit::FeatureWorld {
     for (int s = 1; s <= 16; ++s) skin.ranges[index("NG_" + two(s) + "_16TH_SCROLL")] = {0, 5};
     skin.matrixSize = {16, 25};
     app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
-    plat::files::createFolder("C:\\Quelbo");
-    plat::files::createFolder("C:\\Quelbo\\NOISESAV");
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo"));
+    EXPECT_TRUE(plat::files::createFolder("C:\\Quelbo\\NOISESAV"));
     noise = std::make_unique<qb_NoiseGenerator>(app);
     skin.sendTo(noise.get());
     noise->FirstInit();
@@ -462,7 +462,7 @@ TEST_F(NoiseGenerator, ANameAnswerWritesTheRecordingWhereTheUserSaidAndNothingWi
     noise->DLT001_SampleName_Answer(1, c.typed);
     EXPECT_EQ(plat::files::fileExists(target), *c.file != 0) << c.typed;
     EXPECT_EQ(noise->recordPath, *c.file ? target : "C:\\Quelbo\\NOISESAV\\moph_001.wav") << c.typed;
-    plat::files::deleteFile(target);
+    EXPECT_TRUE(plat::files::deleteFile(target));
   }
 }
 

@@ -330,7 +330,7 @@ TEST_F(StepSynthScenesTest, CtrlSSavesAndADroppedSoundIsPlayedAndNamed) {
 }
 
 TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
-  plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
+  EXPECT_TRUE(plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV"));
   struct Case {
     const char* typed;
     const char* file;  // under C:\Quelbo\RECSAV; "" when nothing is exported
@@ -345,7 +345,7 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
     // Each scene saves into a folder of its own names: a name a file has
     // already asks first (the whole-program save doors' table tries that).
     for (const std::string& there : plat::files::list("C:\\Quelbo\\RECSAV\\*.*"))
-      plat::files::deleteFile("C:\\Quelbo\\RECSAV\\" + there);
+      EXPECT_TRUE(plat::files::deleteFile("C:\\Quelbo\\RECSAV\\" + there));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
       g.MatrixEvent(s.prefix + "MATRIX", 0, 1, 5, 1, 0);
@@ -372,7 +372,7 @@ TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
   // The pool's messages about files it refuses.
   kit::RecordingMessages messages;
   world.services().foundation.neighbours.setMessageDialog(&messages);
-  plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
+  EXPECT_TRUE(plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV"));
   eachScene([&](const Scene& s, auto& g) {
     const int32_t before = pool.samples.catalogue.count();
     // A full disk: the engine cannot write the wave.

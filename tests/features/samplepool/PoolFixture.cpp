@@ -25,7 +25,7 @@ std::string wave(int64_t dataBytes, int channels, int rate, int bits, const std:
 
 PoolTest::PoolTest() {
   for (const char* folder : {"C:\\Quelbo\\", "C:\\Quelbo\\Morvel4\\", kProgram, kLibrary, "C:\\WINDOWS\\"})
-    files::createFolder(folder);
+    EXPECT_TRUE(files::createFolder(folder));
   app.services = &world.services();
   skin.applicationValues["INSERT_SAMPLE_NUMMER"] = "60000";
   app.setSkinEngine(&skin);

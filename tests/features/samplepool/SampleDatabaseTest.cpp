@@ -25,7 +25,7 @@ class SampleDatabaseTest : public ::testing::Test {
  protected:
   SampleDatabaseTest() {
     for (const char* folder : {"C:\\Quelbo\\", "C:\\Quelbo\\Morvel4\\", kLibraryFolder, "C:\\WINDOWS\\"})
-      files::createFolder(folder);
+      EXPECT_TRUE(files::createFolder(folder));
     app.services = &world.services();
     app.state.SoundLibraryFolder = kLibraryFolder;
   }
@@ -125,7 +125,7 @@ TEST_F(SampleDatabaseTest, ADamagedCatalogueIsKeptBesideAndRebuiltFromWhatWasRea
   const std::string kept = std::string(kLibraryFolder) + "Morvel40.damaged2.inf";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    files::deleteFile(kept);
+    EXPECT_TRUE(files::deleteFile(kept));
     put(kLibraryCatalogue, c.damaged);
     put(older, "kept from before");
     qb_SamplePool first{app};
@@ -167,7 +167,7 @@ TEST_F(SampleDatabaseTest, ThreeDMixesAndPatternsAreListed) {
   for (const char* folder : {"C:\\Quelbo\\Morvel4\\QSB\\OBJECTS\\", "C:\\Quelbo\\Morvel4\\QSB\\OBJECTS\\OB1\\",
                              "C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\", "C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG3\\",
                              "C:\\Quelbo\\Morvel4\\QSB\\PATTERNS\\"})
-    files::createFolder(folder);
+    EXPECT_TRUE(files::createFolder(folder));
   put("C:\\Quelbo\\Morvel4\\QSB\\OBJECTS\\OB1\\Ship.mix", "m");
   put("C:\\Quelbo\\Morvel4\\QSB\\OBJECTS\\OB1\\notes.txt", "t");
   put("C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG3\\Sky.mix", "m");

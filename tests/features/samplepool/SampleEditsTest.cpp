@@ -83,7 +83,7 @@ TEST_F(EditTest, ASampleWhoseFileCannotBeTakenAgainKeepsItsRecord) {
   EXPECT_EQ(notices.shown, (std::vector<std::string>{std::string("M_IMPORT_FILE_IN_USE|") + kDrums,
                                                      std::string("M_IMPORT_FILE_IN_USE|") + kDrums}));
   // A file gone from disk loses nothing either.
-  files::deleteFile(kBass);
+  EXPECT_TRUE(files::deleteFile(kBass));
   samples().RenameSample("Bass", "Low");
   EXPECT_EQ(cat().find("Bass"), 3);
 }
@@ -128,7 +128,7 @@ class LibraryTest : public PoolTest {
   void SetUp() override {
     writeBlock(std::string(kLibrary) + "QSBBLOCKA", 0);
     writeBlock(std::string(kLibrary) + "QSBBLOCKB", 1000);
-    files::createFolder("C:\\QSB\\");
+    EXPECT_TRUE(files::createFolder("C:\\QSB\\"));
     writeBlock("C:\\QSB\\krumo20", 2000);  // the catalogue header's folder of block 1
     cattest::Rec looped, loopPart, b, one;
     looped.number = "21500", looped.tagged = "beat$C(L)", looped.start = "10", looped.blockLength = "20",
@@ -212,7 +212,7 @@ TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.tempo));
     world.services().poolPlayer.PlayerStop();
-    files::deleteFile(pitched);
+    EXPECT_TRUE(files::deleteFile(pitched));
     notices.shown.clear();
     pool.actualGroupNum = c.shownGroup;
     app.state.CurrentTempo = c.tempo;

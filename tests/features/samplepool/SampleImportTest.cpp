@@ -103,7 +103,7 @@ TEST_F(PoolTest, ANewSampleIsRecordedInItsGroupWithTheNextNumber) {
   };
   for (const Case c : {Case{"60000", "21500", 60001}, Case{"60000", "61000", 61001}, Case{"", "21500", 21501}}) {
     SCOPED_TRACE(std::string(c.special) + " after " + c.lastNumber);
-    files::deleteFile("C:\\Quelbo\\other.wav");
+    EXPECT_TRUE(files::deleteFile("C:\\Quelbo\\other.wav"));
     RecordingPool fresh{app};
     skin.applicationValues["INSERT_SAMPLE_NUMMER"] = c.special;
     cattest::Rec last;

@@ -74,7 +74,8 @@ class VideoExport : public ::testing::Test, public kit::FeatureWorld {
                        {"V_HEIGHT_ADVANCED", "Height"},
                        {"V_FRAMES_ADVANCED", "Frames"},
                        {"V_COLOR_ADVANCED", "Colours"}};
-    for (const char* folder : {"C:\\Prog\\", "C:\\Videos\\", "C:\\Other\\"}) plat::files::createFolder(folder);
+    for (const char* folder : {"C:\\Prog\\", "C:\\Videos\\", "C:\\Other\\"})
+      EXPECT_TRUE(plat::files::createFolder(folder));
     app.state.ProgramFolder = "C:\\Prog\\";
     app.state.VideoFolder = "C:\\Videos\\";
     app.state.CurrentMixPath = "C:\\Mix\\song.mix";

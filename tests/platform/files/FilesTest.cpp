@@ -175,7 +175,7 @@ TEST_F(Files, RememberedListingsFollowChanges) {
       {"the name it had", [] {}, "C:\\Quelbo\\Mix\\FRESH.mix", "c/Quelbo/Mix/FRESH.mix"},
       {"deleted and made again in another spelling",
        [] {
-         files::deleteFile("C:\\Quelbo\\Mix\\moved.mix");
+         EXPECT_TRUE(files::deleteFile("C:\\Quelbo\\Mix\\moved.mix"));
          EXPECT_TRUE(files::writeAll("C:\\Quelbo\\Mix\\MOVED.MIX", "y"));
        },
        "c:\\quelbo\\mix\\moved.mix", "c/Quelbo/Mix/MOVED.MIX"},
@@ -183,14 +183,14 @@ TEST_F(Files, RememberedListingsFollowChanges) {
        "C:\\Quelbo\\Mix\\COPIED.mix", "c/Quelbo/Mix/Copied.mix"},
       {"a file begun by appending", [] { EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\Log.txt", "a")); },
        "C:\\Quelbo\\Mix\\log.TXT", "c/Quelbo/Mix/Log.txt"},
-      {"a new folder", [] { files::createFolder("C:\\Quelbo\\Mix\\Songs"); }, "C:\\Quelbo\\MIX\\songs\\a.mix",
-       "c/Quelbo/Mix/Songs/a.mix"},
+      {"a new folder", [] { EXPECT_TRUE(files::createFolder("C:\\Quelbo\\Mix\\Songs")); },
+       "C:\\Quelbo\\MIX\\songs\\a.mix", "c/Quelbo/Mix/Songs/a.mix"},
       {"a renamed folder", [] { EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\Sub", "C:\\Quelbo\\Mix\\Deeper")); },
        "c:\\quelbo\\mix\\DEEPER\\Deep.MIX", "c/Quelbo/Mix/Deeper/deep.mix"},
       {"a removed folder made again in another spelling",
        [] {
-         files::removeFolder("C:\\Quelbo\\Mix\\Songs");
-         files::createFolder("C:\\Quelbo\\Mix\\SONGS");
+         EXPECT_TRUE(files::removeFolder("C:\\Quelbo\\Mix\\Songs"));
+         EXPECT_TRUE(files::createFolder("C:\\Quelbo\\Mix\\SONGS"));
        },
        "C:\\Quelbo\\Mix\\songs\\", "c/Quelbo/Mix/SONGS"},
       {"a file another program made", [this] { dir_.write("c/Quelbo/Mix/Outside.MIX", "z"); },
@@ -294,7 +294,7 @@ TEST_F(Files, TheTemporaryFolderIsTheSystemsOutsideTheInstallation) {
     // The next start finds the same one, and what a killed run left in it.
     files::setRoot(dir_.path());
     EXPECT_EQ(files::toHost(work).parent_path(), used);
-    files::deleteFile(work);
+    EXPECT_TRUE(files::deleteFile(work));
     fs::remove(taken);
   }
   // With the folder empty, the program takes it with it.
@@ -492,6 +492,55 @@ TEST_F(Files, RenameCopyAndFolders) {
   EXPECT_FALSE(files::removeFolder("C:\\Quelbo\\Mix\\Sub"));   // not empty
   EXPECT_TRUE(files::removeFolder("C:\\Quelbo\\Mix\\NEW"));
   EXPECT_FALSE(files::folderExists("C:\\Quelbo\\Mix\\New"));
+}
+
+// A folder its owner may not write into (a read-only installation) takes no
+// change of what it holds, the superuser's neither: each way in answers
+// false and leaves the folder as it was, as it would for the person.
+TEST_F(Files, AFolderItsOwnerMayNotWriteTakesNoChangeAtAnyDoor) {
+  plat::clock::useFakeClock(1000);
+  const fs::path locked = dir_.path() / "c/Quelbo/Mix";
+  dir_.write("c/Quelbo/Mix/Empty/.keep", "");
+  fs::remove(locked / "Empty/.keep");
+  dir_.write("c/Quelbo/free.mix", "free");
+  const struct {
+    const char* door;
+    std::function<bool()> change;
+  } doors[] = {
+      {"deleteFile", [] { return files::deleteFile("C:\\Quelbo\\Mix\\song.mix"); }},
+      {"deleteFileOnce", [] { return files::deleteFileOnce("C:\\Quelbo\\Mix\\song.mix"); }},
+      {"removeFolder", [] { return files::removeFolder("C:\\Quelbo\\Mix\\Empty"); }},
+      {"createFolder", [] { return files::createFolder("C:\\Quelbo\\Mix\\New"); }},
+      {"writeAll", [] { return files::writeAll("C:\\Quelbo\\Mix\\song.mix", "new"); }},
+      {"renameFile into it", [] { return files::renameFile("C:\\Quelbo\\free.mix", "C:\\Quelbo\\Mix\\song.mix"); }},
+      {"renameFile out of it", [] { return files::renameFile("C:\\Quelbo\\Mix\\song.mix", "C:\\Quelbo\\out.mix"); }},
+  };
+  const auto names = [&] {
+    Names all;
+    for (const auto& e : fs::recursive_directory_iterator(locked))
+      all.push_back(e.path().lexically_relative(locked).generic_string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const Names before = names();
+  for (const auto& d : doors) {
+    SCOPED_TRACE(d.door);
+    // What a door wrongly changed is put back, so that each row stands alone.
+    dir_.write("c/Quelbo/Mix/Song.MIX", "song");
+    dir_.write("c/Quelbo/free.mix", "free");
+    fs::create_directories(locked / "Empty");
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_FALSE(d.change());
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "song");
+    EXPECT_EQ(dir_.read("c/Quelbo/free.mix"), "free");
+  }
+  // A file that is not there is gone all the same.
+  ::chmod(locked.c_str(), 0555);
+  EXPECT_TRUE(files::deleteFileOnce("C:\\Quelbo\\Mix\\none.mix"));
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(plat::clock::now(), 1000u) << "a deletion waited for a folder that does not change";
 }
 
 TEST_F(Files, ListingMatchesWildcardsWithoutCase) {

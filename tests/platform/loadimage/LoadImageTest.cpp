@@ -75,7 +75,7 @@ TEST_F(PictureLibrary, GraphicsBlockServesPicturesWithoutTheirFiles) {
   ASSERT_TRUE(writer.Save_Information("C:\\Pics\\", "data"));
   EXPECT_TRUE(plat::files::fileExists("C:\\Pics\\data00.bin"));
   EXPECT_TRUE(plat::files::fileExists("C:\\Pics\\data01.bin"));
-  plat::files::deleteFile("C:\\Pics\\red.bmp");
+  EXPECT_TRUE(plat::files::deleteFile("C:\\Pics\\red.bmp"));
 
   ImageLibrary reader;
   ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
@@ -107,7 +107,7 @@ TEST_F(PictureLibrary, PicturesReadFromTheBlockWhenAskedAreThoseSaved) {
   ImageLibrary other;
   load(other, "C:\\Pics\\green.bmp");
   ASSERT_TRUE(other.Save_Information("C:\\Pics", "data"));
-  for (const auto& p : paths) plat::files::deleteFile(p);
+  for (const auto& p : paths) EXPECT_TRUE(plat::files::deleteFile(p));
 
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const int32_t dc = load(lazy, paths[i]);
@@ -209,7 +209,7 @@ TEST_F(PictureLibrary, BlockWrittenWhilePicturesLoadHoldsOneAtATime) {
   ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
   EXPECT_EQ(reader.blockCount(), 4u);
   for (const char* name : {"red", "large1", "large2", "green"})
-    plat::files::deleteFile(std::string("C:\\Pics\\") + name + ".bmp");
+    EXPECT_TRUE(plat::files::deleteFile(std::string("C:\\Pics\\") + name + ".bmp"));
   for (const auto& [path, surface] : pictures) EXPECT_EQ(*reader.surfaceOf(load(reader, path)), *surface) << path;
   EXPECT_EQ(reader.fileLoads(), 0);
 }
@@ -295,7 +295,7 @@ TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureKeepsWhatIsInsideAndIsNa
     }
     const std::filesystem::path companion = dir.path() / "c" / "Pics" / "data01.bin";
     std::filesystem::resize_file(companion, std::filesystem::file_size(companion) - 8192);
-    if (c.ownFileGone) plat::files::deleteFile("C:\\Pics\\ramp.bmp");
+    if (c.ownFileGone) EXPECT_TRUE(plat::files::deleteFile("C:\\Pics\\ramp.bmp"));
     if (c.readAgain) reader.readAgainWhatWasCutShort();
     if (!c.readBefore) {
       int32_t w, h, pitch, data;

@@ -97,7 +97,7 @@ TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
 
 TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
   embedBoth();
-  files::deleteFile("C:\\w\\low.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\w\\low.wav"));
   writeTone("C:\\w\\kick.wav", 44100, 2, 100);  // changed since the save
   ASSERT_EQ(openForReading(), 2);
   EXPECT_EQ(next("Low", "C:\\w\\low.wav"), std::make_pair(1, std::string("C:\\MIXWAVES\\low.wav")));
@@ -129,7 +129,7 @@ TEST_F(WaveEmbed, WhichListedFilesServe) {
     bool serves;
   } cases[] = {
       {"unchanged", [](const std::string&) {}, true},
-      {"missing", [](const std::string& p) { files::deleteFile(p); }, false},
+      {"missing", [](const std::string& p) { EXPECT_TRUE(files::deleteFile(p)); }, false},
       {"of another size", [](const std::string& p) { ASSERT_TRUE(files::appendAll(p, "x")); }, false},
       {"one byte changed, same size",
        [](const std::string& p) {
@@ -148,7 +148,7 @@ TEST_F(WaveEmbed, WhichListedFilesServe) {
     EXPECT_EQ(next("Kick", "C:\\w\\kick.wav").second, c.serves ? "C:\\w\\kick.wav" : "C:\\MIXWAVES\\kick.wav")
         << c.name;
     (void)fnCloseMixFile();
-    files::deleteFile("C:\\MIXWAVES\\kick.wav");
+    EXPECT_TRUE(files::deleteFile("C:\\MIXWAVES\\kick.wav"));
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
   ASSERT_EQ(fnCloseMixFile(), 1);
   std::string whole;
   ASSERT_TRUE(files::readAll("C:\\w\\long.wav", whole));
-  files::deleteFile("C:\\w\\long.wav");
+  EXPECT_TRUE(files::deleteFile("C:\\w\\long.wav"));
 
   ASSERT_EQ(openForReading(), 1);
   EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, "C:\\MIXWAVES\\long.wav");
@@ -200,7 +200,7 @@ TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(writeWaveFile("C:\\MIXWAVES\\long.wav", c.there)) << c.name;
-    files::deleteFile("C:\\MIXWAVES\\long (2).wav");
+    EXPECT_TRUE(files::deleteFile("C:\\MIXWAVES\\long (2).wav"));
     ASSERT_EQ(openForReading(), 1) << c.name;
     EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, c.served) << c.name;
     (void)fnCloseMixFile();
@@ -464,7 +464,7 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
     (void)fnCloseMixFile();
     EXPECT_EQ(files::list("C:\\*.wav").size(), 0u) << c.name;
     EXPECT_EQ(files::list("C:\\MIXWAVES\\*.*").size(), 1u) << c.name;
-    files::deleteFile(c.written);
+    EXPECT_TRUE(files::deleteFile(c.written));
   }
 }
 

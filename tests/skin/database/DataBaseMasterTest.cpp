@@ -140,7 +140,7 @@ class DataBaseFiles : public ::testing::Test {
     return t.lastWrite;
   }
   void setWriteTime(const std::string& winPath, int64_t ticks) {
-    plat::files::setFileTimes(winPath, {ticks, ticks, ticks});
+    EXPECT_TRUE(plat::files::setFileTimes(winPath, {ticks, ticks, ticks}));
   }
 
   SkinInstall install;
@@ -207,7 +207,7 @@ TEST_F(DataBaseFiles, MillisecondsDoNotCount) {
 
 TEST_F(DataBaseFiles, DeletedDatabaseXmlLoadsEverythingFromTheCaches) {
   const std::string before = install.dir.read(kSkin + "elements1024.raw");
-  plat::files::deleteFile(kSkinWin + "skin1024.xml");
+  EXPECT_TRUE(plat::files::deleteFile(kSkinWin + "skin1024.xml"));
   MCDataBaseMaster second;
   bool useOnlyRaw = false;
   EXPECT_EQ(install.open(second, useOnlyRaw), "Testskin");
@@ -220,7 +220,8 @@ TEST_F(DataBaseFiles, DeletedDatabaseXmlLoadsEverythingFromTheCaches) {
 }
 
 TEST_F(DataBaseFiles, DatabaseWithoutAnyFileIsAnError) {
-  for (const char* f : {"skin1024.xml", "skin1024.raw", "elements1024.raw"}) plat::files::deleteFile(kSkinWin + f);
+  for (const char* f : {"skin1024.xml", "skin1024.raw", "elements1024.raw"})
+    EXPECT_TRUE(plat::files::deleteFile(kSkinWin + f));
   install.sink.spyOn = true;
   MCDataBaseMaster second;
   EXPECT_EQ(install.open(second), "dbError");

@@ -187,7 +187,7 @@ class RecordCacheOfFixture : public ::testing::Test {
   // Replaces a cache file but keeps its stamp, so that only its content is wrong.
   void damage(const std::string& name, const std::string& bytes) {
     install.dir.write(kSkin + name, bytes);
-    plat::files::setFileTimes(kSkinWin + name, stamped);
+    EXPECT_TRUE(plat::files::setFileTimes(kSkinWin + name, stamped));
   }
 
   SkinInstall install;
@@ -272,7 +272,7 @@ TEST_F(RecordCacheOfFixture, DamagedCachesCountAsMissing) {
 
 TEST_F(RecordCacheOfFixture, DamagedCacheWithoutTheXmlIsAnError) {
   damage("elements1024.raw", elements.substr(0, 100));
-  plat::files::deleteFile(kSkinWin + "skin1024.xml");
+  EXPECT_TRUE(plat::files::deleteFile(kSkinWin + "skin1024.xml"));
   MCDataBaseMaster master;
   EXPECT_EQ(install.open(master), "dbError");
 }
@@ -285,7 +285,7 @@ TEST(RecordCacheWrite, OverlongTextLeavesNoCacheAndNoStamp) {
   install.dir.write(kSkin + "main1024.xml", main);
   const int64_t old = 126'000'000'000'000'000;  // in 2000
   for (const char* f : {"skin1024.xml", "main1024.xml", "mixer1024.xml"})
-    plat::files::setFileTimes(kSkinWin + f, {old, old, old});
+    EXPECT_TRUE(plat::files::setFileTimes(kSkinWin + f, {old, old, old}));
   MCDataBaseMaster master;
   EXPECT_EQ(install.open(master), "Testskin");
   EXPECT_FALSE(master.cachesWritten());

@@ -249,7 +249,7 @@ TEST(SkinXmlFaults, SceneFileThatDoesNotParseIsReportedAndNotCached) {
 TEST(SkinXmlFaults, MissingElementFileIsReportedOncePerPassInDiagnosticMode) {
   SkinInstall install;
   install.writeAll();
-  plat::files::deleteFile(kSkinWin + "mixer1024.xml");
+  EXPECT_TRUE(plat::files::deleteFile(kSkinWin + "mixer1024.xml"));
   install.sink.spyOn = true;
   MCDataBaseMaster master;
   EXPECT_EQ(install.open(master), "Testskin");

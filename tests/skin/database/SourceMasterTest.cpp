@@ -91,7 +91,7 @@ TEST_F(Sources, BlockModeServesPicturesWithoutFiles) {
   ASSERT_EQ(sources.AddSource("grafike\\play.bmp", false), 1);
   sources.SaveGrafikBlock();
   EXPECT_TRUE(sources.CheckBlockDatei(blockFolder));
-  plat::files::deleteFile(blockFolder + "play.bmp");
+  EXPECT_TRUE(plat::files::deleteFile(blockFolder + "play.bmp"));
 
   plat::loadimage::ImageLibrary fresh;
   MCSourceMaster next(fresh);
