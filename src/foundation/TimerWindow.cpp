@@ -86,7 +86,9 @@ void iconForm::serveConversionRequest() {
   // A request without a usable task id could never be told from the last one
   // served; it is removed rather than read again on every tick.
   if (id == 0) {
-    static_cast<void>(plat::files::deleteFile(request));
+    // One that cannot go (a program folder that takes no change) is read
+    // again, never served: not worth the wait of a retried deletion.
+    static_cast<void>(plat::files::deleteFileOnce(request));
     return;
   }
   WindowServiceValues& values = services_.values;
@@ -104,7 +106,6 @@ void iconForm::serveConversionRequest() {
 }
 
 void iconForm::answerWithFacts(int32_t /*taskId*/) {
-  services_.values.LastConversionTaskId = 0;
   HiddenWindowCalls& calls = services_.calls();
   tv::VSet("quelbo_result_title", calls.MixTitle());
   tv::VSet("quelbo_result_author", calls.MixAuthor());
@@ -113,7 +114,13 @@ void iconForm::answerWithFacts(int32_t /*taskId*/) {
   // The answer goes to the program that asked, which waits for this file:
   // one that could not be written it never finds, and takes as no answer.
   static_cast<void>(tv::TV_SaveValueTextFile(programFile(kResultFile)));
-  static_cast<void>(plat::files::deleteFile(programFile(kRequestFile)));
+  requestServed();
+}
+
+void iconForm::requestServed() {
+  // A request that cannot be removed would be served again at every tick:
+  // its task id stays the one served last, so it is served once.
+  if (plat::files::deleteFile(programFile(kRequestFile))) services_.values.LastConversionTaskId = 0;
 }
 
 void iconForm::DarvoCall() {
@@ -121,10 +128,10 @@ void iconForm::DarvoCall() {
   HiddenWindowCalls& calls = services_.calls();
   SkinEngineCalls& skin = context.neighbours.skinEngine();
 
-  static_cast<void>(plat::files::deleteFile(programFile(kRequestFile)));
+  requestServed();
+  // An answer left holds an earlier request's task id, which no one takes for this job's.
   static_cast<void>(plat::files::deleteFile(programFile(kResultFile)));
   tv::TV_RemoveAll();
-  services_.values.LastConversionTaskId = 0;
   context.neighbours.messageDialog().setAnswerTo(-1);
   skin.UniversalBefehl("UB_UpdateWindow");
 

@@ -45,6 +45,8 @@ class iconForm {
   void takeInDownloads();
   void serveConversionRequest();
   void answerWithFacts(int32_t taskId);
+  // Removes the request served; where it stays, its task id stays the last served.
+  void requestServed();
   std::string programFile(std::string_view name) const;
 
   WindowServices& services_;

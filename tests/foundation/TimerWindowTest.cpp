@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "foundation/TimerWindow.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
+#include "platform/files/Failures.h"
 #include "platform/threadvars/ThreadVars.h"
 
 namespace {
@@ -154,6 +158,44 @@ TEST_F(TimerWindowTest, VideoJobRendersThenInterleavesAndPutsTheScreenBack) {
   EXPECT_EQ(calls->escBlockedUntil, now + 2000);
   EXPECT_EQ(services->values.ExternalModalFlag, 1);
   EXPECT_EQ(services->values.LastConversionTaskId, 0);
+}
+
+// A program folder that takes no change (a read-only installation) keeps
+// the request: it is served once, not again at every tick, and a request
+// of another task id is served when it comes.
+TEST_F(TimerWindowTest, ARequestThatCannotBeRemovedIsServedOnce) {
+  // How often a request was served: its answer's write tried (and refused
+  // there), or its job rendered.
+  uint64_t failedBefore = 0;
+  const struct {
+    const char* name;
+    const char* infoOnly;
+    std::function<std::size_t()> served;
+  } cases[] = {
+      {"facts only", "1", [&] { return std::size_t(plat::files::failures() - failedBefore); }},
+      {"video job", "0",
+       [&] {
+         return std::size_t(std::count_if(calls->log.begin(), calls->log.end(), [](const std::string& call) {
+           return call.rfind("R_DoLive3DExport", 0) == 0;
+         }));
+       }},
+  };
+  const std::filesystem::path folder = host("Quelbo/Morvel4/Program");
+  services->values.ConversionPollFlag = true;
+  int taskId = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int round : {1, 2}) {
+      writeRequest(std::to_string(++taskId), c.infoOnly);
+      ::chmod(folder.c_str(), 0555);
+      calls->log.clear();
+      failedBefore = plat::files::failures();
+      run(2000);
+      ::chmod(folder.c_str(), 0755);
+      EXPECT_TRUE(plat::files::fileExists(kRequest));
+      EXPECT_EQ(c.served(), 1u) << "round " << round;
+    }
+  }
 }
 
 TEST_F(TimerWindowTest, FinishedDownloadsAreTakenInInOrderTenATick) {
