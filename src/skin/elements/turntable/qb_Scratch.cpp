@@ -78,7 +78,8 @@ int32_t qb_Scratch::wrapped(int32_t x, int32_t w) {
 bool qb_Scratch::SaveScratch(const std::string& target) {
   // A width of 0 or a product past 32 bits leaves the start at the wave's.
   const int32_t start = saveStart(fadenPos, waveLengthMs, width());
-  if (toolBox != nullptr && toolBox->CheckFile(target)) guarded([&] { static_cast<void>(toolBox->WaitKill(target)); });
+  // The rendering is written whole over an earlier file, which therefore
+  // stays when it fails (a full disk, no movement): it is not deleted first.
   const int32_t attenuation = nearest(1000.0 - double(volume) * 1000.0 / 32767.0);
   return guardedOr(0, [&] {
            return sl::scratchSaveAudioStreamWithVolume(wavFile, target, floFile, start, flowFaktor, attenuation);
@@ -196,7 +197,7 @@ int32_t qb_Scratch::LoadSample(const std::string& path) {
 
 void qb_Scratch::SetTmpFile(const std::string& path) {
   if (!tmpFile.empty() && toolBox != nullptr && toolBox->CheckFile(tmpFile))
-    guarded([&] { static_cast<void>(toolBox->WaitKill(tmpFile)); });
+    guarded([&] { static_cast<void>(toolBox->WaitKill(tmpFile)); });  // a copy nothing reads back
   tmpFile = path;
   if (toolBox != nullptr && toolBox->CheckFile(wavFile))
     // A copy nothing reads back: it is only ever removed again.

@@ -6,6 +6,8 @@
 
 #include "foundation/MCToolBox2.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/media/WaveFile.h"
 #include "platform/scratch/Scratch.h"
@@ -87,6 +89,42 @@ TEST_F(ScratchWindow, ADropOnTheWindowIsLeftToTheSceneAroundIt) {
 TEST_F(ScratchWindow, AMissingSampleChangesNothing) {
   EXPECT_EQ(window->LoadSample("C:\\nothing.wav"), -1);
   EXPECT_EQ(window->waveLength(), 0);
+}
+
+// A scratch saved over an earlier file replaces it only with a whole
+// rendering: one that fails (a full disk, no movement to render) answers so
+// and leaves the earlier file byte for byte.
+TEST_F(ScratchWindow, ASaveThatFailsLeavesTheEarlierFile) {
+  plat::media::Pcm16 wave;
+  wave.rate = 44100;
+  wave.channels = 2;
+  wave.samples.assign(2 * 44100, 1000);
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\kick.wav", wave));
+  ASSERT_TRUE(plat::files::writeAll("C:\\moves.flo", "QSCRATCH 1\r\n0 5\r\n200 -20\r\n"));
+  ASSERT_EQ(window->LoadSample("C:\\kick.wav"), 0);
+  const std::string target = "C:\\my scratch.wav", earlier = "the person's earlier scratch";
+  const struct {
+    const char* name;
+    const char* movement;
+    int64_t room;  // what the disk takes; -1: all
+    bool saved;
+  } cases[] = {
+      {"a full disk", "C:\\moves.flo", 0, false},
+      {"no movement recorded", "C:\\none.flo", -1, false},
+      {"saved", "C:\\moves.flo", -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(plat::files::writeAll(target, earlier));
+    window->SetFloFile(c.movement);
+    plat::files::setWriteBudget(c.room);
+    const bool saved = window->SaveScratch(target);
+    plat::files::setWriteBudget(-1);
+    EXPECT_EQ(saved, c.saved);
+    std::string now;
+    ASSERT_TRUE(plat::files::readAll(target, now));
+    EXPECT_EQ(now == earlier, !c.saved);
+  }
 }
 
 TEST(ScratchArithmetic, OffsetsAndLiveStepsFollowTheLine) {
