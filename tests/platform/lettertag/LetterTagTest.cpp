@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
 #include "support/world/HeadlessWorld.h"
@@ -188,6 +193,39 @@ TEST_F(LetterTagTest, SavedTagsLoadBackAndExportAsBitmaps) {
   EXPECT_EQ(picture->width(), 120);
   EXPECT_EQ(picture->height(), 30);
   EXPECT_FALSE(tag.exportBitmap(0, 30, "C:\\none.bmp"));
+}
+
+// A save or an export over an earlier file that cannot be written answers
+// so and leaves that file byte for byte: a full disk, a folder that takes no
+// file, the folder gone.
+TEST_F(LetterTagTest, ASaveOrExportThatCannotBeWrittenLeavesTheEarlierFile) {
+  spell("HI");
+  const std::filesystem::path folder = world.root().path() / "c" / "tags";
+  const struct {
+    const char* door;
+    std::function<bool(const std::string&)> write;
+  } doors[] = {
+      {"save", [&](const std::string& path) { return tag.save(path, "greeting"); }},
+      {"export", [&](const std::string& path) { return tag.exportBitmap(120, 30, path); }},
+  };
+  enum class Refusal { FullDisk, LockedFolder, FolderGone };
+  const char* const refusalNames[] = {"a full disk", "a folder that takes no file", "the folder gone"};
+  for (const auto& d : doors)
+    for (const Refusal r : {Refusal::FullDisk, Refusal::LockedFolder, Refusal::FolderGone}) {
+      SCOPED_TRACE(std::string(d.door) + ", " + refusalNames[int(r)]);
+      world.root().write("c/tags/mine", "the person's earlier file");
+      if (r == Refusal::FullDisk) files::setWriteBudget(0);
+      if (r == Refusal::LockedFolder) ::chmod(folder.c_str(), 0555);
+      if (r == Refusal::FolderGone) std::filesystem::rename(folder, folder.parent_path() / "aside");
+      EXPECT_FALSE(d.write("C:\\tags\\mine"));
+      files::setWriteBudget(-1);
+      ::chmod(folder.c_str(), 0755);
+      if (r == Refusal::FolderGone) {
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "a folder was made";
+        std::filesystem::rename(folder.parent_path() / "aside", folder);
+      }
+      EXPECT_EQ(world.root().read("c/tags/mine"), "the person's earlier file");
+    }
 }
 
 }  // namespace
