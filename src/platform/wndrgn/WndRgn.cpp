@@ -9,15 +9,20 @@
 
 namespace plat::wndrgn {
 
-int32_t ConvertBmpToRgn(const std::string& bmpPath, const std::string& mskPath) {
+std::optional<MaskRuns> maskOfBitmap(const std::string& bmpPath) {
   std::string bytes;
-  if (!plat::files::readAll(bmpPath, bytes)) return 0;
+  if (!plat::files::readAll(bmpPath, bytes)) return std::nullopt;
   const auto picture = plat::loadPicture(bytes);
-  if (!picture || picture->empty()) return 0;
+  if (!picture || picture->empty()) return std::nullopt;
   MaskRuns mask;
   mask.size = {picture->width(), picture->height()};
   mask.runs = runsFromPicture(*picture, picture->width(), picture->height(), kMaskOutside);
-  return writeMaskFile(mskPath, mask) ? 1 : 0;
+  return mask;
+}
+
+int32_t ConvertBmpToRgn(const std::string& bmpPath, const std::string& mskPath) {
+  const std::optional<MaskRuns> mask = maskOfBitmap(bmpPath);
+  return mask && writeMaskFile(mskPath, *mask) ? 1 : 0;
 }
 
 plat::gui::Region regionOf(const MaskRuns& mask, int width, int height) {
@@ -44,6 +49,13 @@ int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const
 
 int32_t SetRgnResizedAbsolutely(int32_t hWnd, const std::string& mskPath, int32_t widthPx, int32_t heightPx) {
   return SetRgnResizedAbsolutely(plat::gui::ws(), hWnd, mskPath, widthPx, heightPx);
+}
+
+int32_t SetRgnFromBitmap(int32_t hWnd, const std::string& bmpPath, int32_t widthPx, int32_t heightPx) {
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  if (widthPx <= 0 || heightPx <= 0 || !ws.isWindow(plat::gui::Hwnd(hWnd))) return 0;
+  const std::optional<MaskRuns> mask = maskOfBitmap(bmpPath);
+  return mask && ws.setRegion(plat::gui::Hwnd(hWnd), regionOf(*mask, widthPx, heightPx)) ? 1 : 0;
 }
 
 }  // namespace plat::wndrgn

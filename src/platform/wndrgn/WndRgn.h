@@ -30,6 +30,9 @@ int32_t ConvertBmpToRgn(const std::string& bmpPath, const std::string& mskPath);
 int32_t SetRgnResizedAbsolutely(int32_t hWnd, const std::string& mskPath, int32_t widthPx, int32_t heightPx);
 int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath, int32_t widthPx,
                                 int32_t heightPx);
+// The same shape straight from the mask bitmap, where no cache file could be
+// written (a skin folder that takes no file): 1 when the window got it.
+int32_t SetRgnFromBitmap(int32_t hWnd, const std::string& bmpPath, int32_t widthPx, int32_t heightPx);
 
 // The shape of a mask at width x height: the runs in the mask's own size
 // (record 0, or the runs' extent when the file does not say), stretched.

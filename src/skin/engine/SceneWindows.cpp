@@ -23,6 +23,15 @@ std::string maskBaseName(std::string name) {
 
 }  // namespace
 
+namespace scene_windows {
+
+// A scene's size in twips as whole screen pixels; 0 without a pixel size.
+int32_t pixels(int32_t twips, int32_t twipsPerPixel) {
+  return twipsPerPixel ? plat::text::toInt32(static_cast<double>(twips) / twipsPerPixel) : 0;
+}
+
+}  // namespace scene_windows
+
 void MCAppMaster2::CreateSceneWindows() {
   for (int32_t s = 1; s <= sceneCount(); ++s) {
     CreateSceneWindow(s);
@@ -62,7 +71,12 @@ int32_t MCAppMaster2::CreateSceneWindow(int32_t s) {
     bool haveMask = ToolBox->CheckFile(base + ".msk");
     if (!haveMask && ToolBox->CheckFile(base + ".bmp")) {
       ConvertBmpToMaskFile(base + ".bmp", base + ".msk");
-      haveMask = true;
+      haveMask = ToolBox->CheckFile(base + ".msk");
+      // A skin folder that takes no file keeps no cache: the shape comes from the bitmap itself.
+      if (!haveMask)
+        plat::wndrgn::SetRgnFromBitmap(static_cast<int32_t>(w.hWnd()), base + ".bmp",
+                                       scene_windows::pixels(w.Width(), Display.TwipsPerPixelX),
+                                       scene_windows::pixels(w.Height(), Display.TwipsPerPixelY));
     } else if (!haveMask) {
       Trace("no Mask found: " + base);
     }
@@ -85,11 +99,8 @@ void MCAppMaster2::ConvertBmpToMaskFile(const std::string& bmpPath, const std::s
 
 void MCAppMaster2::SetSceneWindowRegion(int32_t hWnd, const std::string& mskPath, int32_t widthTwips,
                                         int32_t heightTwips) {
-  const int32_t w =
-      Display.TwipsPerPixelX ? plat::text::toInt32(static_cast<double>(widthTwips) / Display.TwipsPerPixelX) : 0;
-  const int32_t h =
-      Display.TwipsPerPixelY ? plat::text::toInt32(static_cast<double>(heightTwips) / Display.TwipsPerPixelY) : 0;
-  plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, w, h);
+  plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, scene_windows::pixels(widthTwips, Display.TwipsPerPixelX),
+                                        scene_windows::pixels(heightTwips, Display.TwipsPerPixelY));
 }
 
 int32_t MCAppMaster2::LoadSources(int32_t sceneIndex) {

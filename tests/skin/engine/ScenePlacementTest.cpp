@@ -1,7 +1,13 @@
 // Scene geometry in its three units, lookups, the modal block (nested dialogs
 // included), raising and re-centring scenes, always-on-top, shape boxes and
 // the rubber-band frame.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
 #include "FacadeFixture.h"
+#include "platform/gfx/Bmp.h"
 
 using namespace facadetest;
 
@@ -165,6 +171,40 @@ TEST_F(ScenePlacementTest, ShapeBoxAndFrameGoToTheSceneWindow) {
             (std::vector<std::string>{"MIXER.CreateShapeBox('B')", "MIXER.StartFrame(10,20,-1,-1,-1,-1,-1,-1)",
                                       "MIXER.StartFrame(10,20,1,2,3,4,50,60)", "MIXER.HideFrame()"}));
   EXPECT_EQ(master->Scene_ShowSceneOnTop(mixer, true), 0);
+}
+
+// A scene shaped by a mask bitmap keeps its shape where the skin's folder
+// takes no cache file (a read-only installation): the shape then comes from
+// the bitmap itself, at every start.
+class SceneMaskTest : public FacadeTest {};
+
+TEST_F(SceneMaskTest, AMaskWhoseCacheCannotBeWrittenShapesTheSceneAllTheSame) {
+  // Its left half white: outside the shape.
+  plat::Surface mask(40, 20, plat::rgb(0, 0, 0));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) mask.set(x, y, plat::rgb(255, 255, 255));
+  root.write("c/app/Pictures/grafike/shape.bmp", *plat::saveBmp(mask, 24));
+  addScene("SHAPED", plat::Rect::fromSize(10, 10, 600, 300));
+  skin.scenes.back().windowMask = "\\shape.bmp";
+  const std::filesystem::path folder = root.path() / "c/app/Pictures/grafike";
+  std::optional<plat::gui::Region> cached;
+  for (const bool takesFiles : {true, false}) {
+    SCOPED_TRACE(takesFiles ? "the cache written" : "a folder that takes no file");
+    std::filesystem::remove(folder / "shape.msk");
+    ::chmod(folder.c_str(), takesFiles ? 0755 : 0555);
+    ASSERT_NE(start(), -1);
+    ::chmod(folder.c_str(), 0755);
+    const plat::gui::Region* shape = plat::gui::ws().region(hwndOf(master->GetSceneIndex("SHAPED")));
+    ASSERT_NE(shape, nullptr) << "the scene has no shape";
+    EXPECT_FALSE(shape->contains(0, 0)) << "the white half is in the shape";
+    EXPECT_EQ(std::filesystem::exists(folder / "shape.msk"), takesFiles);
+    if (cached) {
+      EXPECT_EQ(*shape, *cached) << "not the shape the cache gives";
+    }
+    cached = *shape;
+    master->UnloadAll();
+    master.reset();
+  }
 }
 
 }  // namespace
