@@ -872,6 +872,17 @@ TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
   EXPECT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));
   EXPECT_EQ(mix_.ReadTitel("C:\\Mix\\song.mix"), "Second");
   EXPECT_FALSE(mix_.SaveFinalMix("", "Anna", "Second", 1));
+
+  // The disk fills once the engine's data is written: the cleaned copy of it
+  // and the mix find no room. Told once; the mix as it was, nothing left behind.
+  const std::string second = read("C:\\Mix\\song.mix");
+  dialog_.calls.clear();
+  files::setWriteBudget(int64_t(engineData().size()) + 10);
+  EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Third", 1));
+  files::setWriteBudget(-1);
+  EXPECT_EQ(read("C:\\Mix\\song.mix"), second);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_NOT_SAVED>\r\nC:\\Mix\\song.mix|<M_OK>||||0"}));
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
 }
 
 }  // namespace

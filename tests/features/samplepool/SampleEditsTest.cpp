@@ -200,6 +200,10 @@ TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
     std::vector<std::string> notices = {};
   };
   const std::string unpacked = plat::files::workingFile("qsbTemp.wav");
+  // Room for the unpacked wave, not for its pitched copy.
+  pool.actualGroupNum = 15;
+  samples().PreviewSample("Hat");
+  const int64_t unpackedOnly = files::fileLength(unpacked) + 100;
   const Case cases[] = {
       {"drums.wav", 12, 140, kDrums, 0},
       {"Hat", 15, 140, pitched, 75600},
@@ -208,6 +212,7 @@ TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
       {"Pattern", 22, 140, "", 0},
       // The temporary folder takes no wave: the library sample cannot be heard, and that is told.
       {"Hat", 15, 140, "", 0, 0, {"M_WRITE_FAILED|" + unpacked}},
+      {"Hat", 15, 140, "", 0, unpackedOnly, {"M_WRITE_FAILED|" + pitched}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.tempo));
