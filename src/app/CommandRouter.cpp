@@ -31,7 +31,7 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
                                    const std::string& elementName, int32_t elementIndex,
                                    const std::string& scrollValue) {
   const plat::clock::WorkSpan span("the command " + befehl + " of " + elementName);
-  plat::gui::noteReached("command " + elementName + " " + befehl);
+  plat::gui::noteReached({"command ", elementName, " ", befehl});
   AppState& s = state();
   const std::string prefix = elementName.substr(0, 3);
   // Moving the mouse out of the locked range closes the about page.
@@ -76,7 +76,7 @@ int32_t UniMatrix::DispatchEvent(const std::string& eventName, const std::string
                                  const skin::VariantList& values) {
   const std::string name = elementName.empty() ? ElementNameOf(elementIndex) : elementName;
   const plat::clock::WorkSpan span("the event " + eventName + " of " + name);
-  plat::gui::noteReached("event " + name + " " + eventName);
+  plat::gui::noteReached({"event ", name, " ", eventName});
   const FeatureRow* owner = ownerOf(std::string_view(name).substr(0, 3));
   if (owner == nullptr) return 0;
   if (FeatureController* receiver = features().of(*owner))

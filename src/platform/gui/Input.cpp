@@ -190,9 +190,12 @@ void keepReached(bool on) {
   if (!on) r.what.clear();
 }
 
-void noteReached(std::string what) {
+void noteReached(std::initializer_list<std::string_view> parts) {
   input_reached::Reached& r = input_reached::reached();
-  if (r.kept && std::find(r.what.begin(), r.what.end(), what) == r.what.end()) r.what.push_back(std::move(what));
+  if (!r.kept) return;
+  std::string what;
+  for (std::string_view part : parts) what += part;
+  if (std::find(r.what.begin(), r.what.end(), what) == r.what.end()) r.what.push_back(std::move(what));
 }
 
 std::vector<std::string> takeReached() { return std::exchange(input_reached::reached().what, {}); }

@@ -3,7 +3,9 @@
 // script's commands once they are done, and of the start of every pass.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat::gui {
@@ -24,9 +26,10 @@ void tellScriptSteps(WindowSystem& ws);
 // What a person reached since the last step was told (a window shown, a
 // menu's entry chosen, an element's command), for the step log that shows
 // where a walk through the program went: kept only while keepReached is on,
-// each once, in the order first reached.
+// each once, in the order first reached. The note's text is its parts joined,
+// and joined only while it is kept: a run without the log builds none.
 void keepReached(bool on);
-void noteReached(std::string what);
+void noteReached(std::initializer_list<std::string_view> parts);
 std::vector<std::string> takeReached();
 
 // Called at the start of every pass of the message loop, modal loops and

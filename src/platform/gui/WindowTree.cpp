@@ -35,7 +35,7 @@ void resizeSurface(Window& w, int width, int height) {
 namespace window_tree {
 // A window of its own (a dialog, a notice, a menu) shown, by its caption.
 void noteShown(const Window& w) {
-  if (w.parent == 0 && !w.caption.empty()) noteReached("window " + w.caption);
+  if (w.parent == 0 && !w.caption.empty()) noteReached({"window ", w.caption});
 }
 }  // namespace window_tree
 

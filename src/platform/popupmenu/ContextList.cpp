@@ -86,7 +86,7 @@ void ContextList::hide() { ws_.show(hwnd_, false); }
 void ContextList::answer(int row) {
   if (answered_) return;
   answered_ = true;
-  if (row >= 0) gui::noteReached("menu " + list_->text(row));
+  if (row >= 0) gui::noteReached({"menu ", list_->text(row)});
   if (onAnswer) onAnswer(row);
 }
 

@@ -114,7 +114,7 @@ void PopupMenu::close(int result) {
   if (!open_) return;
   open_ = false;
   result_ = result;
-  if (result >= 0) gui::noteReached("menu " + caption(result));
+  if (result >= 0) gui::noteReached({"menu ", caption(result)});
   if (ws_.capture() == hwnd_) ws_.releaseCapture();
   ws_.show(hwnd_, false);
 }

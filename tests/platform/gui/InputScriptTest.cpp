@@ -8,6 +8,7 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/InputScript.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/VirtualKeys.h"
 #include "support/TempDir.h"
 
@@ -305,6 +306,28 @@ TEST(InputScriptStep, MovesWhileAButtonIsHeldGoOnFromWhereTheProgramPutThePointe
   // own points again once the button is up.
   EXPECT_EQ(moves, (std::vector<Point>{{20, 20}, {100, 150}, {100, 140}, {100, 150}, {30, 30}}));
   plat::clock::useRealClock();
+}
+
+// What a step reached is kept only while the step log asks for it: its parts
+// joined, each once, in the order first reached; nothing noted while off.
+TEST(InputScriptStep, WhatAStepReachedIsKeptOnlyWhileAsked) {
+  plat::gui::keepReached(false);
+  plat::gui::noteReached({"command ", "FX_PLAY", " ", "TRANSPORT"});
+  EXPECT_TRUE(plat::gui::takeReached().empty());
+
+  plat::gui::keepReached(true);
+  const std::string caption = "Save mix...";
+  plat::gui::noteReached({"command ", "FX_PLAY", " ", "TRANSPORT"});
+  plat::gui::noteReached({"menu ", caption});
+  plat::gui::noteReached({"command FX_PLAY", " TRANSPORT"});
+  EXPECT_EQ(plat::gui::takeReached(), (std::vector<std::string>{"command FX_PLAY TRANSPORT", "menu Save mix..."}));
+  EXPECT_TRUE(plat::gui::takeReached().empty());
+
+  plat::gui::noteReached({"event ", "NG_MATRIX", " ", "CLICK"});
+  plat::gui::keepReached(false);  // turned off, what was noted is dropped
+  plat::gui::keepReached(true);
+  EXPECT_TRUE(plat::gui::takeReached().empty());
+  plat::gui::keepReached(false);
 }
 
 }  // namespace
