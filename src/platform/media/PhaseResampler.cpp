@@ -119,6 +119,46 @@ template <int kSame, int kChannels>
   for (int j = 0; j < kSame; ++j) sums[j] = a[j] + b[j];
 }
 
+// The same in halves of eight lanes, each lane summed as there, for
+// machines whose widest registers hold eight: there a sixteen-lane sum, and
+// a sixteen-lane shuffle of the weights, go through memory a lane at a
+// time, several times slower.
+template <int kSame, int kChannels>
+[[gnu::always_inline]] inline void sumRowInHalves(const float* row, int64_t rowFloats, const float* x, int64_t apart,
+                                                  Lanes (&sums)[kSame]) {
+  Eight a[kSame][2] = {}, b[kSame][2] = {};
+  for (int64_t i = 0; i < rowFloats; i += kRowStep) {
+    Eight r[4];
+    if constexpr (kChannels == 2) {
+      Eight w0, w1;
+      std::memcpy(&w0, row + i / 2, sizeof w0);
+      std::memcpy(&w1, row + i / 2 + 8, sizeof w1);
+      r[0] = __builtin_shufflevector(w0, w0, 0, 0, 1, 1, 2, 2, 3, 3);
+      r[1] = __builtin_shufflevector(w0, w0, 4, 4, 5, 5, 6, 6, 7, 7);
+      r[2] = __builtin_shufflevector(w1, w1, 0, 0, 1, 1, 2, 2, 3, 3);
+      r[3] = __builtin_shufflevector(w1, w1, 4, 4, 5, 5, 6, 6, 7, 7);
+    } else {
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) std::memcpy(&r[k], row + i + 8 * k, sizeof r[k]);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < kSame; ++j) {
+      Eight v[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) std::memcpy(&v[k], x + j * apart + i + 8 * k, sizeof v[k]);
+      a[j][0] += r[0] * v[0];
+      a[j][1] += r[1] * v[1];
+      b[j][0] += r[2] * v[2];
+      b[j][1] += r[3] * v[3];
+    }
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < kSame; ++j) {
+    const Eight s[2] = {a[j][0] + b[j][0], a[j][1] + b[j][1]};
+    std::memcpy(&sums[j], &s, sizeof s);
+  }
+}
+
 // Four frames' sums folded side by side, each lane added as putFrame adds
 // it: lanes 2j and 2j + 1 of `p` are frame j's last two.
 [[gnu::always_inline]] inline void foldFour(const Lanes (&s)[4], Eight& p) {
@@ -212,7 +252,7 @@ template <int kSame>
 
 // Makes `frames` frames into `made` from `place` on, each with the
 // `kSame - 1` frames of its phase after it (`up` frames later each).
-template <int kSame, int kChannels>
+template <int kSame, int kChannels, bool kInHalves>
 [[gnu::always_inline]] inline Place walkPhases(const float* table, int64_t rowFloats, const float* held, int64_t up,
                                                int64_t down, Place place, int64_t frames, int16_t* made) {
   constexpr int32_t channels = kChannels;
@@ -220,7 +260,10 @@ template <int kSame, int kChannels>
   int64_t at = place.at, phase = place.phase;
   for (int64_t k = 0; k < frames; ++k) {
     Lanes sums[kSame];
-    sumRow<kSame, kChannels>(table + phase * (rowFloats / channels), rowFloats, held + at, apart, sums);
+    if constexpr (kInHalves)
+      sumRowInHalves<kSame, kChannels>(table + phase * (rowFloats / channels), rowFloats, held + at, apart, sums);
+    else
+      sumRow<kSame, kChannels>(table + phase * (rowFloats / channels), rowFloats, held + at, apart, sums);
     putFrames<kSame>(sums, channels, made + k * channels, up * channels);
     at += step;
     phase += carry;
@@ -239,31 +282,31 @@ template <int kSame, int kChannels>
 // (the table is larger than the nearest cache) and their additions do not
 // wait on each other. Each frame is summed in the same order as alone, so
 // every sample is the same.
-template <int kSame, int kChannels>
+template <int kSame, int kChannels, bool kInHalves>
 [[gnu::always_inline]] inline void makeFramesBy(const float* table, int64_t rowFloats, const float* held, int64_t up,
                                                 int64_t down, Place& place, int64_t count, int16_t* made) {
   // Whole rounds of the phases, `kSame` at a time: a round ends where it began, `down` input frames on.
   for (; count >= kSame * up; count -= kSame * up, made += kSame * up * kChannels) {
-    walkPhases<kSame, kChannels>(table, rowFloats, held, up, down, place, up, made);
+    walkPhases<kSame, kChannels, kInHalves>(table, rowFloats, held, up, down, place, up, made);
     place.at += kSame * down * kChannels;
   }
   // The rest in rounds of fewer frames at a time, then one by one.
   if constexpr (kSame > 1)
-    makeFramesBy<kSame / 2, kChannels>(table, rowFloats, held, up, down, place, count, made);
+    makeFramesBy<kSame / 2, kChannels, kInHalves>(table, rowFloats, held, up, down, place, count, made);
   else if (count > 0)
-    place = walkPhases<1, kChannels>(table, rowFloats, held, up, down, place, count, made);
+    place = walkPhases<1, kChannels, kInHalves>(table, rowFloats, held, up, down, place, count, made);
 }
 
 // Each number of channels has its own walk: the rows' weights are laid out
 // for it as they are read.
-template <int kSame>
+template <int kSame, bool kInHalves = false>
 [[gnu::always_inline]] inline void makeFramesOf(const float* table, int64_t rowFloats, const float* held,
                                                 int32_t channels, int64_t up, int64_t down, Place& place, int64_t count,
                                                 int16_t* made) {
   if (channels == 2)
-    makeFramesBy<kSame, 2>(table, rowFloats, held, up, down, place, count, made);
+    makeFramesBy<kSame, 2, kInHalves>(table, rowFloats, held, up, down, place, count, made);
   else
-    makeFramesBy<kSame, 1>(table, rowFloats, held, up, down, place, count, made);
+    makeFramesBy<kSame, 1, kInHalves>(table, rowFloats, held, up, down, place, count, made);
 }
 
 // The machine's widest registers take more frames side by side.
@@ -273,10 +316,11 @@ __attribute__((target("avx512f"))) void makeFramesAvx512(const float* table, int
   makeFramesOf<8>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
+// Eight lanes wide: each sum is kept as two halves, in registers.
 __attribute__((target("avx2,fma"))) void makeFramesAvx2(const float* table, int64_t rowFloats, const float* held,
                                                         int32_t channels, int64_t up, int64_t down, Place& place,
                                                         int64_t count, int16_t* made) {
-  makeFramesOf<2>(table, rowFloats, held, channels, up, down, place, count, made);
+  makeFramesOf<2, true>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 void makeFramesPlain(const float* table, int64_t rowFloats, const float* held, int32_t channels, int64_t up,

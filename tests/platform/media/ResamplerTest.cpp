@@ -140,6 +140,36 @@ TEST(PhaseResampler, MakesTheSameFramesWithAHelper) {
   }
 }
 
+// A take is saved with the very samples whatever the build: each product is
+// added to its sum in one rounding, as the optimised program does, in a
+// debug build too. Checksums of the optimised program's frames.
+TEST(PhaseResampler, MakesTheOptimisedProgramsFrames) {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("fma")) GTEST_SKIP() << "without fused multiply-add a sum takes two roundings";
+  struct Golden {
+    Case c;
+    std::size_t samples;
+    uint64_t checksum;
+  };
+  const Golden cases[] = {
+      {{44100 * 140, 44100 * 180, 2, 4000, 4000}, 10286, 0x121df798ff5980b3u},
+      {{44100 * 140, 44100 * 120, 2, 4000, 4000}, 6858, 0x1f7a8ffdb3cc9213u},
+      {{44100 * 140, 44100 * 97, 1, 4000, 4000}, 2771, 0xf722058c08f37980u},
+  };
+  for (const Golden& g : cases) {
+    SCOPED_TRACE(nameOf(g.c));
+    const plat::media::Pcm16 pcm = noise(g.c.from, g.c.channels, g.c.frames, 16000);
+    plat::media::PhaseResampler table;
+    ASSERT_TRUE(table.open(g.c.from, g.c.to, g.c.channels));
+    std::vector<int16_t> made;
+    ASSERT_TRUE(table.convert(pcm.samples.data(), g.c.frames, true, made));
+    uint64_t checksum = 1469598103934665603u;
+    for (const int16_t v : made) checksum = (checksum ^ uint16_t(v)) * 1099511628211u;
+    EXPECT_EQ(made.size(), g.samples);
+    EXPECT_EQ(checksum, g.checksum) << std::hex << checksum;
+  }
+}
+
 TEST(PhaseResampler, LeavesRatiosOfTooManyPhasesToTheConverter) {
   plat::media::PhaseResampler table;
   EXPECT_FALSE(table.open(44100, 44099, 2));
