@@ -125,6 +125,8 @@ int32_t MCToolBox2::SetFileTimeEqual(std::string_view sourcePath, std::string_vi
   return 1;
 }
 
+void MCToolBox2::KillWorkingFile(std::string_view path) const { static_cast<void>(WaitKill(path)); }
+
 bool MCToolBox2::WaitKill(std::string_view path) const {
   // Looks for any file, hidden ones included: a file it cannot see must not
   // count as deleted.

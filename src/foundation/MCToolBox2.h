@@ -55,6 +55,9 @@ class MCToolBox2 {
   // Deletes the file (read-only or hidden ones too), retrying for up to 800 ms;
   // true once no file is left at the path.
   [[nodiscard]] bool WaitKill(std::string_view path) const;
+  // WaitKill of a working file of the program's own, which its next use writes
+  // whole over one that stays: one that cannot go costs only room.
+  void KillWorkingFile(std::string_view path) const;
   // The program's folder without a trailing "\".
   std::string FindAppPath() const;
 

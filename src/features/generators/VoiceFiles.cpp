@@ -190,7 +190,7 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
   // Outside the installation, which may be read-only.
   tempPath = plat::files::workingFile("vgTemp.wav");
   // A working file, written whole over one that stays.
-  guarded([&] { static_cast<void>(foundation().toolBox2.WaitKill(tempPath)); });  // 6
+  guarded([&] { foundation().toolBox2.KillWorkingFile(tempPath); });  // 6
   plat::xvoice::SpeechControl& c = *control_;
   // A long text takes a while: after half a second the progress window shows
   // it, most of the bar for the speech, the rest for its conversion, and its
@@ -227,7 +227,7 @@ void qB_VoiceGenerator::InsertNewWav() {
   });
   const bool cancelled = saving_ && saving_->stopped();
   saving_.reset();
-  guarded([&] { static_cast<void>(foundation().toolBox2.WaitKill(tempPath)); });  // 2, a working file
+  guarded([&] { foundation().toolBox2.KillWorkingFile(tempPath); });  // 2, a working file
   newSampleItem = 0;
   // A save given up with Cancel is no failure to tell of.
   if (cancelled) return;

@@ -186,8 +186,7 @@ void qb_RecordingStudio::StartRecording() {
   showDisplayName(foundation().toolBox2.FindFile(savePath));  // 3
   emptyWaveDisplay();                                         // 4
   // 5. The take's working file; the recording writes its own over one that stays.
-  if (foundation().toolBox2.CheckFile(takeFile))
-    guarded([&] { static_cast<void>(foundation().toolBox2.WaitKill(takeFile)); });
+  if (foundation().toolBox2.CheckFile(takeFile)) guarded([&] { foundation().toolBox2.KillWorkingFile(takeFile); });
   guarded([] {  // 6
     plat::toollib::AStopInput();
     plat::toollib::AStartInput();
@@ -345,7 +344,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
     return;
   }
   // 3. A working file, written whole over one that stays.
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { static_cast<void>(tb.WaitKill(pitchedTakeFile)); });
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.KillWorkingFile(pitchedTakeFile); });
   // 4. A long take is written for a while: the progress window shows it
   // after half a second, and its Cancel gives the save up, the take still held.
   std::optional<WorkInSteps> work = longWork(app_, "M_SAVE_SAMPLE_PROGRESS");
@@ -366,7 +365,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   // is told, and can be saved again or played, not recorded over unawares.
   if (!written) {
     work.reset();
-    if (tb.CheckFile(pitchedTakeFile)) guarded([&] { static_cast<void>(tb.WaitKill(pitchedTakeFile)); });
+    if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.KillWorkingFile(pitchedTakeFile); });
     guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", savePath); });
     return;
   }
@@ -461,7 +460,7 @@ void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {
   emptyWaveDisplay();
   MCToolBox2& tb = foundation().toolBox2;
   // The take's working file: the next recording writes over one that stays.
-  if (tb.CheckFile(takeFile)) guarded([&] { static_cast<void>(tb.WaitKill(takeFile)); });
+  if (tb.CheckFile(takeFile)) guarded([&] { tb.KillWorkingFile(takeFile); });
   takeRecorded = false;
   showDisplayName("");
   showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));

@@ -149,7 +149,7 @@ void allSamples::PreviewSample(const std::string& displayName) {
     const std::string pitched = plat::files::workingFile("PitchQsbTemp.wav");
     const float factor = PreviewPitchFactor(previewTempo());
     // The pitch writes its file whole over one that stays.
-    if (s.foundation.toolBox2.CheckFile(pitched)) static_cast<void>(s.foundation.toolBox2.WaitKill(pitched));
+    if (s.foundation.toolBox2.CheckFile(pitched)) s.foundation.toolBox2.KillWorkingFile(pitched);
     // A library sample is heard from its unpacked wave in the temporary
     // folder: one that could not be written there (a full disk) is told.
     const bool unpacked = DecompressQsbSample(r->item, source);

@@ -261,7 +261,7 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
   const MCToolBox2& tb = app_.services->foundation.toolBox2;
   const std::string folder = tb.NormalizePath(tb.AddPaths(app_.state.ProgramFolder, "..\\..\\WEBWAVES"));
   // A folder not made fails the conversion's write into it, which tells.
-  if (!tb.CheckDir(folder)) static_cast<void>(files::createFolder(folder));
+  if (!tb.CheckDir(folder)) files::makeFolderForWrite(folder);
   // Two files of one name from different folders: an earlier sample's file is
   // never replaced. The import's new copy is the file the person's import makes.
   std::string target = files::freeFileName(folder, waveName);
@@ -340,7 +340,7 @@ std::string allSamples::IntakeSoundFile(const std::string& path, const std::func
   // A file converted before is the copy made then, and so the sample it became.
   if (after == Refusal::None) return files::keepEarlierCopy(target, files::fileName(path));
   // The refused file's copy of the program's own: one that cannot go is a stray file, not a sample.
-  static_cast<void>(files::deleteFile(target));
+  files::deleteStrayFile(target);
   return refuse(after);
 }
 

@@ -199,14 +199,14 @@ bool allSamples::SaveSampleDatabase() {
     if (catalogue.count() == 0) return true;
     const std::string folder = files::folderOf(catalogue.catalogueFile);
     // A folder not made fails the write below, which tells.
-    if (!files::folderExists(folder)) static_cast<void>(files::createFolder(folder));
+    if (!files::folderExists(folder)) files::makeFolderForWrite(folder);
   }
   // Written whole beside the catalogue first and renamed over it only then,
   // so a failed write leaves the old catalogue as it was.
   const std::string temporary =
       files::folderOf(catalogue.catalogueFile) + "temp_" + files::fileName(catalogue.catalogueFile);
   // The writer puts its file over one left by an earlier run, so this only saves room.
-  static_cast<void>(files::deleteFile(temporary));
+  files::deleteStrayFile(temporary);
   bool written = false;
   guarded([&] {
     const std::unique_ptr<files::FileWriter> out = files::FileWriter::create(temporary);
@@ -214,7 +214,7 @@ bool allSamples::SaveSampleDatabase() {
               out->commit();
   });
   if (!written || !files::renameFile(temporary, catalogue.catalogueFile)) {
-    static_cast<void>(files::deleteFile(temporary));  // the failure is told below; a stray copy costs only room
+    files::deleteStrayFile(temporary);  // the failure is told below; a stray copy costs only room
     // Samples added since the start would be gone at the next one: the user is told.
     if (app_.services != nullptr)
       guarded([&] { app_.services->foundation.toolBox.WriteFailed(catalogue.catalogueFile); });

@@ -148,7 +148,7 @@ void qb_VideoExport::startCommand(const std::string&) {
   if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
   // E2, and what a failed join or encode left.
   for (const char* temp : {kVideoTemp, kInterleavedTemp, kEncodedTemp})
-    guarded([&] { static_cast<void>(foundation().toolBox2.WaitKill(workingFile(temp))); });  // costs only room
+    guarded([&] { foundation().toolBox2.KillWorkingFile(workingFile(temp)); });  // costs only room
   // Clicks made while the run blocked the program (on Export again, most
   // likely) are not run once it is over: one press, one export.
   guarded([&] {
@@ -176,7 +176,7 @@ bool qb_VideoExport::runAvi() {
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // A4
   if (failed || !fileExists(video)) return false;                          // A5
   if (!audioOn) return plat::files::placeFile(video, finalPath);
-  static_cast<void>(tools.WaitKill(joined));  // the join writes its file whole over one that stays
+  tools.KillWorkingFile(joined);  // the join writes its file whole over one that stays
   const bool interleaved = joinSoundTrack(joined, video, 0.7, 0.95);
   return interleaved && fileExists(joined) && plat::files::placeFile(joined, finalPath);
 }
@@ -188,11 +188,11 @@ bool qb_VideoExport::runMedia() {
   ExportAviWithCodecFallback();                                            // M2
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
   if (stopped_) return false;
-  static_cast<void>(tools.WaitKill(joined));  // M4; the join writes its file whole over one that stays
+  tools.KillWorkingFile(joined);  // M4; the join writes its file whole over one that stays
   const bool interleaved = joinSoundTrack(joined, video, 0.5, 0.7);
   if (stopped_) return false;
-  plat::clock::sleep(500);                   // M5
-  static_cast<void>(tools.WaitKill(video));  // the rename below replaces one that stays
+  plat::clock::sleep(500);       // M5
+  tools.KillWorkingFile(video);  // the rename below replaces one that stays
   if (!interleaved || !fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
   // An encoded file of an earlier run must not pass for this one's: one
   // that cannot go fails the export, which is told.

@@ -1057,6 +1057,8 @@ bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>
   return goesOn;
 }
 
+void deleteStrayFile(std::string_view winPath) { static_cast<void>(deleteFile(winPath)); }
+
 bool deleteFile(std::string_view winPath) {
   constexpr uint32_t kStepMs = 50;
   constexpr uint32_t kPatienceMs = 800;
@@ -1118,6 +1120,8 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
 }
 
 bool placeFile(std::string_view from, std::string_view to) { return copyFile(from, to, true) && deleteFile(from); }
+
+void makeFolderForWrite(std::string_view winPath) { static_cast<void>(createFolder(winPath)); }
 
 bool createFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);

@@ -140,6 +140,10 @@ FileStatus fileStatus(std::string_view winPath);
 [[nodiscard]] bool deleteFile(std::string_view winPath);
 // One attempt of deleteFile, no waiting: true when the file is gone.
 [[nodiscard]] bool deleteFileOnce(std::string_view winPath);
+// deleteFile of a stray file of the program's own that nothing reads again
+// (a copy refused, a temporary left by a failed write): one that cannot go
+// costs only room.
+void deleteStrayFile(std::string_view winPath);
 // Deletes a long working file of the program's own a stretch at a time from
 // its end, `goOn` asked before each: the system gives back the pages of an
 // hour of sound for a while, which in one call would hold the caller. False
@@ -153,6 +157,9 @@ FileStatus fileStatus(std::string_view winPath);
 [[nodiscard]] bool placeFile(std::string_view from, std::string_view to);
 [[nodiscard]] bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
 [[nodiscard]] bool removeFolder(std::string_view winPath);  // an empty folder
+// createFolder of a folder a write goes into next: one not made fails that
+// write, which tells.
+void makeFolderForWrite(std::string_view winPath);
 
 // Names (not paths) matching a pattern such as "C:\Mix\*.mix" or "*.*", sorted
 // without case. `folders` lists sub-folders instead of files ("." and ".." never).
