@@ -6,13 +6,17 @@
 # least of each figure is kept, as other work on the machine only adds to
 # them; /usr/bin/time: processor time user + system, peak RSS):
 #   closed  the program started and ended, the pool never opened;
-#   shown   the same with the pool opened once on its category.
+#   shown   the same with the pool opened once on its category;
+#   again   the same with the pool, once opened, taken along to the effects
+#           studio and back, where it shows the same category.
 # show_cpu is shown minus closed: the first opening, the one a person waits
-# for (a second opening of the same category reuses what the first made).
+# for; again_cpu is again minus shown: the two scene switches, the list
+# shown unchanged (the one the first opening made is kept).
 # closed_bytes and shown_bytes are each start's peak above the demo's own,
 # per record.
 # The goals: the opening at 300,000 at most ten times the one at 30,000; at
-# 1,000,000 within 1 s; at most 300 bytes a record with the pool open.
+# 1,000,000 within 1 s, the two switches within a tenth of that; at most
+# 300 bytes a record with the pool open.
 # Usage: bench/pool_category_bench.sh [BUILD_DIR] [COUNT...]
 #   (default: 30000 300000 1000000)
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
@@ -25,8 +29,10 @@ bench_program "30000 300000 1000000" "$@"
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 
 
-# Screen point at 1024x768: the main scene's pool button.
+# Screen points at 1024x768: the pool button, the arranger's and the effects studio's.
 POOL="972 104"
+ARRANGER="52 104"
+STUDIO="236 104"
 
 ROUNDS="${ROUNDS:-3}"
 
@@ -47,17 +53,20 @@ run() {
 
 closed="wait 1000\nquit\n"
 shown="wait 1000\nclick $POOL\nwait 1000\nquit\n"
+again="wait 1000\nclick $POOL\nwait 1000\nclick $STUDIO\nwait 1000\nclick $ARRANGER\nwait 1000\nquit\n"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
 read -r _ demo_kib <<<"$(run "$closed")"
-printf '%-9s %10s %10s %10s %12s %11s\n' records closed_cpu shown_cpu show_cpu closed_bytes shown_bytes
+printf '%-9s %10s %10s %10s %10s %12s %11s\n' records closed_cpu shown_cpu show_cpu again_cpu closed_bytes shown_bytes
 for n in "${COUNTS[@]}"; do
   rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
   records "$n" >>"$WORK/base/$CATALOGUE"
   read -r closed_cpu closed_kib <<<"$(run "$closed")"
   read -r shown_cpu shown_kib <<<"$(run "$shown")"
-  printf '%-9s %10s %10s %10.2f %12d %11d\n' "$n" "$closed_cpu" "$shown_cpu" \
+  read -r again_cpu _ <<<"$(run "$again")"
+  printf '%-9s %10s %10s %10.2f %10.2f %12d %11d\n' "$n" "$closed_cpu" "$shown_cpu" \
     "$(awk -v a="$shown_cpu" -v b="$closed_cpu" 'BEGIN { print a - b }')" \
+    "$(awk -v a="$again_cpu" -v b="$shown_cpu" 'BEGIN { print a - b }')" \
     $(((closed_kib - demo_kib) * 1024 / n)) $(((shown_kib - demo_kib) * 1024 / n))
 done

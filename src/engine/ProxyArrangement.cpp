@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "engine/MainPlaySends.h"
+#include "engine/ArchiveShown.h"
 #include "engine/ProxyCall.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -386,6 +387,7 @@ int32_t qb_AudioProxy::R_SoundFileChanged(const std::string& path) {
 }
 
 int32_t qb_AudioProxy::R_DeleteSound(const std::string& name) {
+  archive_shown::changed();  // its clips leave the sample list too
   Ansi n(name);
   return call0(audioPI, [&] { ae::DeleteSound(n.p()); });
 }

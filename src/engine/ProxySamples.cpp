@@ -2,6 +2,7 @@
 // its own wave file (the file form, block type -1) or as a stretch of a
 // sound-library block file with the block type that names the file's folder
 // (the block form). Members that hand the engine sounds live here.
+#include "engine/ArchiveShown.h"
 #include "engine/ProxyCall.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -171,6 +172,7 @@ int32_t qb_AudioProxy::R_ChordSetSound(const std::string& sample) {
 }
 
 int32_t qb_AudioProxy::R_CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t& barsInPool, float sOffset) {
+  archive_shown::changed();
   CatalogueSample e;
   if (!neighbours().poolRowEntry(sItem, e)) return 0;
   if (barsInPool == -1) barsInPool = plat::text::toInt32(e.displayLength);

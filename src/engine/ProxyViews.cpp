@@ -1,4 +1,5 @@
 // Sample-list view, drag out of it, undo, and the 3D view with its full-screen switch.
+#include "engine/ArchiveShown.h"
 #include "engine/ProxyCall.h"
 #include "engine/qb_AudioProxy.h"
 #include "platform/text/Text.h"
@@ -8,7 +9,22 @@ using proxycall::call;
 using proxycall::call0;
 namespace ae = plat::audioengine;
 
+namespace archive_shown {
+namespace {
+uint64_t changes = 0;
+// The fill that ended last, and the count of changes right after it.
+uint64_t madeFingerprint = 0, changesWhenMade = ~uint64_t{0};
+}  // namespace
+void changed() { ++changes; }
+void made(uint64_t fingerprint) {
+  madeFingerprint = fingerprint;
+  changesWhenMade = changes;
+}
+bool holds(uint64_t fingerprint) { return changes == changesWhenMade && fingerprint == madeFingerprint; }
+}  // namespace archive_shown
+
 int32_t qb_AudioProxy::R_CreateArchiveView() {
+  archive_shown::changed();
   ProxyNeighbours& n = neighbours();
   const int32_t window = n.GetSceneWindowHwnd(n.GetSceneIndex("SAMPLEPOOL"));
   const int32_t e = n.SAMPLE_WINDOW_I();
@@ -26,6 +42,7 @@ int32_t qb_AudioProxy::R_CreateArchiveView() {
 }
 
 int32_t qb_AudioProxy::R_CreateArchiveTrack() {
+  archive_shown::changed();
   return call0(audioPI, [] { ae::CreateArchiveTrack(); });
 }
 
@@ -44,6 +61,7 @@ int32_t qb_AudioProxy::R_SelectArchiveSample(const std::string& name) {
 }
 
 int32_t qb_AudioProxy::R_ClearArchive() {
+  archive_shown::changed();
   return call0(audioPI, [] { ae::ClearArchive(); });
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -85,14 +86,15 @@ class PoolScene : public ProgramTest {
       for (const ae::detail::ArchiveClip& c : row) names.push_back(c.sound.name);
     return names;
   }
-  // Own samples of a category, each three bars long (one a row of the list) unless told.
-  void ownSamples(const std::vector<std::string>& names, int32_t group, int bars = 3) {
+  // Own samples of a category, each three bars long (one a row of the list)
+  // unless told; the pool shows them after the last unless told not to.
+  void ownSamples(const std::vector<std::string>& names, int32_t group, int bars = 3, bool refresh = true) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / (names[i] + ".wav"), std::ios::binary)
           << testsupport::wave::riff(testsupport::wave::fmt(1, 1, 44100, 8) +
                                      testsupport::wave::chunk("data", std::string(bars * 75600, '\x80')));
-      ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + names[i] + ".wav", i + 1 == names.size(),
-                                               names[i], group),
+      ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + names[i] + ".wav",
+                                               refresh && i + 1 == names.size(), names[i], group),
                 0);
     }
   }
@@ -559,6 +561,54 @@ TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
   const int32_t first = s.archiveFirstRow;
   run("key down UP\nkey up UP\nwait 100\n");
   EXPECT_EQ(s.archiveFirstRow, first - 1);
+}
+
+// The pool taken along to another scene and back shows the list it showed,
+// made anew only where something it shows changed: with a million records
+// each making took seconds, several times a switch. What is shown is as a
+// list made anew shows it, nothing selected.
+struct OpenedAgain {
+  const char* name;
+  // Own samples of its category taken in meanwhile, not shown then.
+  std::vector<std::string> added;
+};
+class PoolOpenedAgain : public PoolScene, public ::testing::WithParamInterface<OpenedAgain> {};
+const OpenedAgain kOpenedAgain[] = {
+    {"NothingChanged", {}},
+    {"ASampleOfItsCategoryTakenIn", {"Bass 01"}},
+};
+INSTANTIATE_TEST_SUITE_P(PoolScene, PoolOpenedAgain, ::testing::ValuesIn(kOpenedAgain),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PoolOpenedAgain, IsMadeAnewOnlyWhereItChanged) {
+  const OpenedAgain& c = GetParam();
+  openPool();
+  const std::vector<std::string> first = listed();
+  ASSERT_FALSE(first.empty());
+  const auto sample = sampleInList(first.front());
+  ASSERT_TRUE(sample);
+  run("click " + at(*sample) + "\nwait 100\n");
+  ASSERT_EQ(selectedInList(), std::vector<std::string>{first.front()});
+  if (!c.added.empty()) ownSamples(c.added, pool().actualGroupNum, 3, false);
+  std::vector<std::string> expected = first;
+  expected.insert(expected.end(), c.added.begin(), c.added.end());
+  std::sort(expected.begin(), expected.end());
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time == 0 ? "taken along" : "and again");
+    testsupport::ProgramWorld::forgetEngineCalls();
+    clickOn("MA_FXSTUDIO");
+    clickOn("MA_MAIN");
+    ASSERT_TRUE(main->organizer().poolInUse());
+    std::vector<std::string> shown = listed();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(selectedInList().empty());
+    EXPECT_EQ(ae::detail::state().archiveFirstRow, 0);
+    std::size_t made = 0;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+      made += call.rfind("CreateArchiveClip,", 0) == 0 ? 1 : 0;
+    if (time == 1 || c.added.empty()) EXPECT_EQ(made, 0u) << "the list was made again";
+  }
 }
 
 // The pool's gestures on a fresh and on a used installation, each made twice in a row.

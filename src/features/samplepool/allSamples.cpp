@@ -1,12 +1,15 @@
 #include "features/samplepool/allSamples.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "control/AppContext.h"
 #include "control/LongWork.h"
+#include "engine/ArchiveShown.h"
 #include "engine/ProgramServices.h"
 #include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -18,6 +21,17 @@
 
 namespace files = plat::files;
 namespace text = plat::text;
+
+namespace all_samples {
+
+void focusPool(AppContext& app) {
+  guarded([&] {
+    const int32_t scene = app.organizer().GetSceneIndex("SAMPLEPOOL");
+    app.skinEngine().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)});
+  });
+}
+
+}  // namespace all_samples
 
 namespace {
 
@@ -56,12 +70,7 @@ class EngineArchive : public ArchiveCalls {
     if (app_.services != nullptr)
       guarded([&] { app_.services->proxy.R_CreateArchiveClip(sItem, sTyp, barsInPool, sOffset); });
   }
-  void FocusPool() override {
-    guarded([&] {
-      const int32_t scene = app_.organizer().GetSceneIndex("SAMPLEPOOL");
-      app_.skinEngine().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)});
-    });
-  }
+  void FocusPool() override { all_samples::focusPool(app_); }
   // A long fill goes on under the progress window. A list half filled is
   // no list to leave behind: the fill cannot be given up, and a close
   // request waits for its end.
@@ -75,6 +84,44 @@ class EngineArchive : public ArchiveCalls {
 };
 
 }  // namespace
+
+namespace all_samples {
+
+// Everything a fill hands the engine, row by row and clip by clip, folded
+// into one number: two fills of one fingerprint make the same list.
+class ListFingerprint : public ArchiveCalls {
+ public:
+  ListFingerprint(const SampleListFill& fill, const SampleCatalogue& catalogue) : fill_(fill), catalogue_(catalogue) {}
+  uint64_t value() const { return hash_; }
+
+  void CreateArchiveTrack() override { mix(1); }
+  void CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t& barsInPool, float& sOffset) override {
+    if (sItem < 0 || sItem > SampleListFill::kRowSlots) return;
+    const SampleRecord& e = fill_.rowBuffer[static_cast<std::size_t>(sItem)];
+    mix(2), mix(sItem), mix(sTyp), mix(barsInPool), mix(sOffset);
+    mix(e.item), mix(e.number), mix(e.length), mix(e.displayLength), mix(e.group), mix(e.blockStart);
+    mix(e.block), mix(e.blockLength), mix(e.rowX), mix(e.loopFlag);
+    for (const RecordText* t : {&e.taggedName, &e.name, &e.suffix, &e.file, &e.sourceFile, &e.displayName, &e.key})
+      mix(std::hash<std::string_view>{}(t->view()));
+    // A looping library sample plays on into the record after it.
+    if (const SampleRecord* next = e.loopFlag == 1 ? catalogue_.record(e.item + 1) : nullptr)
+      mix(next->blockStart), mix(next->blockLength);
+  }
+
+ private:
+  template <typename T>
+  void mix(T v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, std::min(sizeof v, sizeof bits));
+    hash_ = (hash_ ^ bits) * 0x100000001b3ULL;
+    hash_ ^= hash_ >> 29;
+  }
+  const SampleListFill& fill_;
+  const SampleCatalogue& catalogue_;
+  uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace all_samples
 
 std::string allSamples::soundLibraryFolder() const { return app_.state.SoundLibraryFolder; }
 
@@ -264,7 +311,27 @@ void allSamples::FillSampleWindow(const std::string& sortMode, int32_t group) {
     if (pool_.explorerDa) pool_.HideExplorer();
   });
   guarded([&] { app_.main().SetDragMode(0); });
+  // The list is made anew only when it would differ from the one the engine
+  // shows: a million records take seconds to hand over, their fingerprint
+  // a tenth of that.
+  all_samples::ListFingerprint print(fill, catalogue);
+  const bool printed = guarded([&] { fill.fill(print, sortMode, group, catalogue, patternList, threeDList); });
+  qb_AudioProxy* proxy = app_.services != nullptr ? &app_.services->proxy : nullptr;
+  if (printed && proxy != nullptr && archive_shown::holds(print.value())) {
+    // As a list made anew: nothing selected, from its first row.
+    guarded([&] {
+      proxy->R_SelectArchiveSample("");
+      proxy->R_ArchiveSeekToTrak(0);
+    });
+    const int32_t* rows = group >= 0 && group < SampleListFill::kCountedGroups
+                              ? &fill.rowsPerGroup[static_cast<std::size_t>(group)]
+                              : nullptr;
+    if (rows != nullptr && *rows > 0) all_samples::focusPool(app_);
+    trace("Ende ");
+    return;
+  }
   EngineArchive archive(app_);
-  guarded([&] { fill.fill(archive, sortMode, group, catalogue, patternList, threeDList); });
+  const bool filled = guarded([&] { fill.fill(archive, sortMode, group, catalogue, patternList, threeDList); });
+  if (filled && printed && proxy != nullptr) archive_shown::made(print.value());
   trace("Ende ");
 }

@@ -629,7 +629,8 @@ bool WaveData::bringBack(std::vector<Edit>& stack) {
   return true;
 }
 
-void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
+bool WaveData::apply(int64_t at, int64_t removeCount, const Frames& with, const std::function<bool(double)>& progress,
+                     bool mayStop) {
   Frames& frames = own();
   const auto first = frames.begin() + at * 2;
   const std::size_t size = frames.size() - std::size_t(removeCount) * 2 + with.size();
@@ -640,9 +641,10 @@ void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
     // would move an hour of them in one go into memory the system gives slowly.
     Frames next = roomFor(size);
     const std::size_t from = std::size_t(at) * 2, rest = from + std::size_t(removeCount) * 2;
-    (void)wave_data::joined(
-        next, {{frames.data(), from}, {with.data(), with.size()}, {frames.data() + rest, frames.size() - rest}},
-        progress_, false);
+    if (!wave_data::joined(
+            next, {{frames.data(), from}, {with.data(), with.size()}, {frames.data() + rest, frames.size() - rest}},
+            progress, mayStop))
+      return false;
     files::letGoAside(std::exchange(frames, std::move(next)));
   } else {
     frames.erase(first, first + removeCount * 2);
@@ -650,39 +652,61 @@ void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
   }
   ++revision_;
   rebuildSummary(at);
+  return true;
 }
 
-void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd) {
+std::size_t WaveData::replaceCopies(int64_t count, std::size_t withSamples) const {
+  const std::size_t size = frames().size(), removed = std::size_t(count) * 2, next = size - removed + withSamples;
+  if (!own_ || frames_.use_count() > 1) return next;
+  // The frames replaced, then the sample anew where it outgrows its room.
+  return removed + (withSamples != removed && next > frames().capacity() ? next : 0);
+}
+
+std::function<bool(double)> WaveData::partOfEdit(std::size_t before, std::size_t samples, std::size_t total) const {
+  if (!progress_) return {};
+  const double from = total > 0 ? double(before) / double(total) : 0.0;
+  const double width = total > 0 ? double(samples) / double(total) : 1.0;
+  return [this, from, width](double done) { return progress_(from + width * done); };
+}
+
+bool WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd,
+                       std::size_t copiedBefore) {
   Edit e;
   e.at = at;
   e.selStartBefore = selStart_;
   e.selEndBefore = selEnd_;
   e.selStartAfter = selStart;
   e.selEndAfter = selEnd;
-  // The callers stop before they come here: what they gave is made already.
+  // Nothing changes until the last copy is made: each may be stopped.
+  const std::size_t copies = replaceCopies(count, with.size()), total = copiedBefore + copies;
   if (!own_ || frames_.use_count() > 1) {
     // Frames others hold stay as they are: the sample is made anew around the
     // change, and the old frames are the undo.
     const Frames& old = frames();
     makeRoom(old.size() * sizeof(int16_t));
     auto next = std::make_shared<Frames>(roomFor(old.size() - std::size_t(count) * 2 + with.size()));
-    (void)wave_data::joined(*next,
-                            {{old.data(), std::size_t(at) * 2},
-                             {with.data(), with.size()},
-                             {old.data() + (at + count) * 2, old.size() - std::size_t(at + count) * 2}},
-                            progress_, false);
+    if (!wave_data::joined(*next,
+                           {{old.data(), std::size_t(at) * 2},
+                            {with.data(), with.size()},
+                            {old.data() + (at + count) * 2, old.size() - std::size_t(at + count) * 2}},
+                           partOfEdit(copiedBefore, copies, total), true))
+      return false;
     files::letGoAside(std::move(with));
     takeWhole(e, std::move(next));
     ++revision_;
     rebuildSummary(at);
   } else {
     makeRoom((std::size_t(count) * 2 + with.size()) * sizeof(int16_t));
-    e.before = roomFor(std::size_t(count) * 2);
-    (void)wave_data::joined(e.before, {{frames().data() + at * 2, std::size_t(count) * 2}}, progress_, false);
+    const std::size_t removed = std::size_t(count) * 2;
+    e.before = roomFor(removed);
+    if (!wave_data::joined(e.before, {{frames().data() + at * 2, removed}}, partOfEdit(copiedBefore, removed, total),
+                           true))
+      return false;
     e.after = std::move(with);
-    apply(at, count, e.after);
+    if (!apply(at, count, e.after, partOfEdit(copiedBefore + removed, copies - removed, total), true)) return false;
   }
   pushUndo(std::move(e));
+  return true;
 }
 
 WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, Reads reads, const Change& change) {
@@ -837,9 +861,9 @@ bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
     if (e.inPlace || e.swapsWhole)
       swapKept(e);
     else if (back)
-      apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
+      (void)apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before, progress_, false);
     else
-      apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
+      (void)apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after, progress_, false);
   }
   Edit e = std::move(from.back());
   from.pop_back();
@@ -865,37 +889,41 @@ bool WaveData::copy() {
 
 bool WaveData::cut() {
   if (!hasSelection()) return false;
-  Frames copied = roomFor(std::size_t(selEnd_ - selStart_) * 2);
-  if (!wave_data::joined(copied, {{frames().data() + selStart_ * 2, std::size_t(selEnd_ - selStart_) * 2}}, progress_,
-                         true))
+  // The clipboard takes the frames only once they have left the sample.
+  const std::size_t samples = std::size_t(selEnd_ - selStart_) * 2;
+  const std::size_t total = samples + replaceCopies(selEnd_ - selStart_, 0);
+  Frames copied = roomFor(samples);
+  if (!wave_data::joined(copied, {{frames().data() + selStart_ * 2, samples}}, partOfEdit(0, samples, total), true) ||
+      !replace(selStart_, selEnd_ - selStart_, {}, selStart_, selStart_, samples))
     return false;
   files::letGoAside(std::exchange(clipboard_, std::move(copied)));
-  return deleteSelection();
+  return true;
 }
 
 bool WaveData::deleteSelection() {
   if (!hasSelection()) return false;
-  replace(selStart_, selEnd_ - selStart_, {}, selStart_, selStart_);
-  return true;
+  return replace(selStart_, selEnd_ - selStart_, {}, selStart_, selStart_, 0);
+}
+
+bool WaveData::replaceWithCopy(int64_t at, int64_t count, const int16_t* data, std::size_t samples, int64_t selStart,
+                               int64_t selEnd) {
+  const std::size_t total = samples + replaceCopies(count, samples);
+  Frames with = roomFor(samples);
+  if (!wave_data::joined(with, {{data, samples}}, partOfEdit(0, samples, total), true)) return false;
+  return replace(at, count, std::move(with), selStart, selEnd, samples);
 }
 
 bool WaveData::paste() {
   if (clipboard_.empty()) return false;
   const int64_t pasted = static_cast<int64_t>(clipboard_.size() / 2);
-  Frames with = roomFor(clipboard_.size());
-  if (!wave_data::joined(with, {{clipboard_.data(), clipboard_.size()}}, progress_, true)) return false;
-  replace(selStart_, selEnd_ - selStart_, std::move(with), selStart_, selStart_ + pasted);
-  return true;
+  return replaceWithCopy(selStart_, selEnd_ - selStart_, clipboard_.data(), clipboard_.size(), selStart_,
+                         selStart_ + pasted);
 }
 
 bool WaveData::trim() {
   if (!hasSelection() || (selStart_ == 0 && selEnd_ == length())) return false;
   const int64_t start = selStart_, end = selEnd_;
-  Frames kept = roomFor(std::size_t(end - start) * 2);
-  if (!wave_data::joined(kept, {{frames().data() + start * 2, std::size_t(end - start) * 2}}, progress_, true))
-    return false;
-  replace(0, length(), std::move(kept), 0, end - start);
-  return true;
+  return replaceWithCopy(0, length(), frames().data() + start * 2, std::size_t(end - start) * 2, 0, end - start);
 }
 
 bool WaveData::silence() {
@@ -909,10 +937,7 @@ bool WaveData::silence() {
 bool WaveData::insertSilence() {
   if (empty()) return false;  // nothing loaded: nothing to insert into
   const int64_t count = hasSelection() ? selEnd_ - selStart_ : rate_;
-  Frames quiet = roomFor(std::size_t(count) * 2);
-  if (!wave_data::joined(quiet, {{nullptr, std::size_t(count) * 2}}, progress_, true)) return false;
-  replace(selStart_, 0, std::move(quiet), selStart_, selStart_ + count);
-  return true;
+  return replaceWithCopy(selStart_, 0, nullptr, std::size_t(count) * 2, selStart_, selStart_ + count);
 }
 
 void WaveData::workRange(int64_t& from, int64_t& to) const {

@@ -150,9 +150,24 @@ class WaveData {
   };
   // The range the gain edits work on.
   void workRange(int64_t& from, int64_t& to) const;
-  // Replaces `count` frames at `at` with `with`, kept for undo, then selects [selStart, selEnd).
-  void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
-  void apply(int64_t at, int64_t removeCount, const Frames& with);
+  // Replaces `count` frames at `at` with `with`, kept for undo, then selects
+  // [selStart, selEnd). Its copies are the last part of an edit that copied
+  // `copiedBefore` samples first, and may still be stopped: false then, and
+  // nothing changed.
+  [[nodiscard]] bool replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd,
+                             std::size_t copiedBefore);
+  // replace() with `samples` copied first from `data` (silence where null),
+  // one progress over both copies.
+  [[nodiscard]] bool replaceWithCopy(int64_t at, int64_t count, const int16_t* data, std::size_t samples,
+                                     int64_t selStart, int64_t selEnd);
+  // Samples replace() copies asking between its pieces, for `with` of `withSamples`.
+  std::size_t replaceCopies(int64_t count, std::size_t withSamples) const;
+  // The progress of the copy of `samples` that follows `before` in an edit
+  // copying `total` in all: one bar from empty to full over the whole edit.
+  std::function<bool(double)> partOfEdit(std::size_t before, std::size_t samples, std::size_t total) const;
+  // False when a copy it may stop (`mayStop`) was stopped: nothing changed.
+  bool apply(int64_t at, int64_t removeCount, const Frames& with, const std::function<bool(double)>& progress,
+             bool mayStop);
   // Writes frames [at, at + count) of a range of `frames` anew into `out`
   // from what the range was (`in`, all of it). The two never overlap, but
   // for a change that reads frame by frame (below): its `out` may be frame

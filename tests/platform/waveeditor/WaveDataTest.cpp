@@ -631,10 +631,11 @@ TEST(WaveDataEdits, AStepThroughAHistoryOnDiskTellsHowFarItIs) {
 // An edit that copies frames of a long sample (to the clipboard, into new
 // frames around a change, or into a sample grown past its room) asks its
 // caller between its pieces too: in one go, an hour of them held the screen
-// for seconds while the system gave their memory. A stop leaves the sample,
-// its selection and the clipboard as they were; an edit let go on makes the
-// frames and clipboard the same edit makes unasked. Beside held frames and of
-// frames ours alone.
+// for seconds while the system gave their memory. Its copies (what comes in,
+// then the sample around it) fill one bar once from empty to full, and a stop
+// in any of them leaves the sample, its selection and the clipboard as they
+// were; an edit let go on makes the frames and clipboard the same edit makes
+// unasked. Beside held frames and of frames ours alone.
 TEST(WaveDataEdits, AnEditThatCopiesFramesAsksBetweenItsPieces) {
   constexpr int kFrames = 800000;  // several pieces
   std::vector<int> left(kFrames);
@@ -642,6 +643,7 @@ TEST(WaveDataEdits, AnEditThatCopiesFramesAsksBetweenItsPieces) {
   const SelectedEdit cases[] = {
       {"copy of most of it", 10, kFrames - 20, &WaveData::copy},
       {"cut of most of it", 10, kFrames - 20, &WaveData::cut},
+      {"delete of half of it", 10, kFrames / 2, &WaveData::deleteSelection},
       {"paste over a little of it", 100, 50, &WaveData::paste},
       {"trim to most of it", 10, kFrames - 20, &WaveData::trim},
       {"silence inserted as long as most of it", 10, kFrames - 20, &WaveData::insertSilence},
@@ -650,31 +652,49 @@ TEST(WaveDataEdits, AnEditThatCopiesFramesAsksBetweenItsPieces) {
     SCOPED_TRACE(alone ? "alone" : "beside held frames");
     for (const SelectedEdit& c : cases) {
       SCOPED_TRACE(c.name);
-      // The same edit unasked, and the one asked: a clipboard of most of it first.
-      WaveData unasked, w;
-      for (WaveData* d : {&unasked, &w}) {
+      // The same edit unasked, let go on and stopped: a clipboard of most of it first.
+      WaveData unasked, letGo, w;
+      std::vector<plat::files::SharedFrames> held;
+      for (WaveData* d : {&unasked, &letGo, &w}) {
         d->assign(stereo(left), 44100);
         d->select(0, kFrames - 30);
         d->copy();
         d->select(c.selStart, c.selLength);
+        if (!alone) held.push_back(d->sharedFrames());
       }
-      const plat::files::SharedFrames held = alone ? nullptr : w.sharedFrames();
-      const plat::files::SharedFrames heldToo = alone ? nullptr : unasked.sharedFrames();
       const Frames before = w.frames(), clipboard = w.clipboard();
-      std::vector<double> asked;
-      w.setProgress([&](double done) {
-        asked.push_back(done);
-        return asked.size() < 2;
+      std::vector<double> all;
+      letGo.setProgress([&](double done) {
+        all.push_back(done);
+        return true;
       });
-      EXPECT_FALSE((w.*c.edit)());
-      EXPECT_EQ(asked.size(), 2u) << "not asked between its pieces";
-      EXPECT_EQ(w.frames(), before);
-      EXPECT_EQ(w.clipboard(), clipboard);
-      EXPECT_EQ(w.selectionStart(), c.selStart);
-      EXPECT_EQ(w.selectionEnd(), c.selStart + c.selLength);
-      EXPECT_FALSE(w.canUndo());
+      const bool made = (unasked.*c.edit)();
+      EXPECT_EQ((letGo.*c.edit)(), made);
+      EXPECT_EQ(letGo.frames(), unasked.frames());
+      EXPECT_EQ(letGo.clipboard(), unasked.clipboard());
+      ASSERT_GE(all.size(), 2u) << "not asked between its pieces";
+      EXPECT_TRUE(std::is_sorted(all.begin(), all.end())) << "the bar filled more than once";
+      EXPECT_LE(all.back(), 1.0);
+      // Stopped at its second answer, and in its last copy.
+      for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "stopped in its last copy" : "stopped at its second answer");
+        std::vector<double> asked;
+        w.setProgress([&](double done) {
+          asked.push_back(done);
+          return late ? done < all.back() : asked.size() < 2;
+        });
+        EXPECT_FALSE((w.*c.edit)());
+        if (!late) {
+          EXPECT_EQ(asked.size(), 2u);
+        }
+        EXPECT_EQ(w.frames(), before);
+        EXPECT_EQ(w.clipboard(), clipboard);
+        EXPECT_EQ(w.selectionStart(), c.selStart);
+        EXPECT_EQ(w.selectionEnd(), c.selStart + c.selLength);
+        EXPECT_FALSE(w.canUndo());
+      }
       w.setProgress([](double) { return true; });
-      EXPECT_EQ((w.*c.edit)(), (unasked.*c.edit)());
+      EXPECT_EQ((w.*c.edit)(), made);
       EXPECT_EQ(w.frames(), unasked.frames());
       EXPECT_EQ(w.clipboard(), unasked.clipboard());
       EXPECT_EQ(w.selectionStart(), unasked.selectionStart());
