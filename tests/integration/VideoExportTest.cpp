@@ -42,7 +42,9 @@ class VideoExportScene : public DemoSongProgramTest {
     const std::string typed = main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("VE_PATH"));
     const std::filesystem::path there =
         typed.starts_with('/') ? std::filesystem::path(typed) : plat::files::toHost(typed);
-    return std::filesystem::is_regular_file(there) ? "wait 200\nkey down RETURN\nkey up RETURN\nwait 100\n" : "";
+    std::error_code longName;  // a name too long for a file is none
+    return std::filesystem::is_regular_file(there, longName) ? "wait 200\nkey down RETURN\nkey up RETURN\nwait 100\n"
+                                                             : "";
   }
   // The field's text replaced by `text`; the field keeps the focus until the next click elsewhere.
   void typeInto(const std::string& element, const std::string& text) {
