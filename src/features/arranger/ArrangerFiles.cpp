@@ -428,6 +428,10 @@ void qb_Arranger::ExportWavFromDialog() {
   const plat::files::FileStatus before = plat::files::fileStatus(path);
   const bool stopped = !tooLong && !empty && exportSongUnlessStopped(path);
   const plat::files::FileStatus after = plat::files::fileStatus(path);
+  // A sound the song plays, replaced by the export (the person said Yes), is
+  // heard as the file holds it now, as after a save over a sample.
+  if (!stopped && before.file && after.file && after.lastWrite != before.lastWrite)
+    guarded([&] { proxy().R_SoundFileChanged(path); });
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
   guarded([&] { facade().Scene_ResetSceneModal(); });
