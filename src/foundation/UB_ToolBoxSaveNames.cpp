@@ -143,11 +143,15 @@ void UB_ToolBox::WriteFailed(std::string_view pfad) {
 
 bool UB_ToolBox::OverwriteFile(std::string_view Path) {
   if (Path.empty()) return false;
+  // The question's own loop runs the program's events, which may replace the
+  // caller's text the path views (the video export's path, read again when
+  // its field loses the focus): the path asked about is kept here.
+  const std::string path(Path);
   const MCToolBox2& tb = context_.toolBox2;
   // The name the person gave, and their answer, confirm writing exactly that file.
-  if (!tb.CheckFile(Path)) return files::confirmChange(Path), true;
+  if (!tb.CheckFile(path)) return files::confirmChange(path), true;
   // The name the file has there: one typed in other capitals finds it too.
-  const std::string there = files::toHost(Path).filename().string();
+  const std::string there = files::toHost(path).filename().string();
   SkinEngineCalls& skin = context_.neighbours.skinEngine();
   // A skin that names no task-bar title has the program's message title over the question.
   std::string title = skin.GetApplicationSpecialValue("TASKBARNAME");
@@ -156,7 +160,7 @@ bool UB_ToolBox::OverwriteFile(std::string_view Path) {
       skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + there + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
       MessageBoxButtons::YesNo, title);
   if (answer != MessageBoxAnswer::Yes) return false;
-  files::confirmChange(Path);
+  files::confirmChange(path);
   return true;
 }
 

@@ -281,7 +281,10 @@ TEST_F(MixFiles, ALongExportShowsItsProgressAndCancelKeepsTheOldFile) {
     const std::vector<std::string> before = folderListing();
     menuEntry(3);
     ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
-    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 700\nclick " + pointText(cancel) + "\nwait 300\n");
+    // The file of that name is replaced only when the person says Yes.
+    script("type " + name +
+           "\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up RETURN\nwait 600\nclick " +
+           pointText(cancel) + "\nwait 300\n");
     ASSERT_TRUE(runFor(1500));
     EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
     EXPECT_GT(window.awert, 0.05) << "the bar did not move";
@@ -292,7 +295,7 @@ TEST_F(MixFiles, ALongExportShowsItsProgressAndCancelKeepsTheOldFile) {
 
     menuEntry(3);
     ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
-    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 1500\n");
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up RETURN\nwait 1400\n");
     ASSERT_TRUE(runFor(2000));
     EXPECT_FALSE(window.CancelClick);
     EXPECT_FALSE(window.loaded()) << "the window went with the end of the export";
@@ -762,7 +765,7 @@ TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   ASSERT_TRUE(runFor(300));
   menuEntry(3);
   ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
-  typeName("old");
+  typeNameReplacing("old");
   EXPECT_EQ(bytes(host("MIXWAVES/old.wav")), "the old export");
   ASSERT_TRUE(noticeShown()) << "the failure is told";
   EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_SONG_NOT_EXPORTED") + "\r\nC:\\Quelbo\\MIXWAVES\\old.wav");
@@ -827,7 +830,7 @@ TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\MIXWAVES\\good.wav", std::string(604844, 'w')));
   menuEntry(3);
   ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
-  typeName("good");
+  typeNameReplacing("good");
   SF_INFO info{};
   SNDFILE* f = sf_open(host("MIXWAVES/good.wav").c_str(), SFM_READ, &info);
   ASSERT_NE(f, nullptr) << "the export wrote no WAV";

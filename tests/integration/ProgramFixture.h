@@ -575,6 +575,12 @@ class ProgramTest : public ::testing::Test {
     script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 100\n");
     ASSERT_TRUE(runFor(400));
   }
+  // The same where a file of that name is there: the question whether to
+  // replace it is answered Yes (Enter).
+  void typeNameReplacing(const std::string& name) {
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(600));
+  }
 
   Log entries(const std::string& prefix) const {
     Log out;

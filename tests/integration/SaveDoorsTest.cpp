@@ -281,8 +281,9 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            t.script("click " + pointText(t.centreOf("VE_PATH")) +
                     "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + path + "\nwait 100\n");
            ASSERT_TRUE(t.runFor(300));
-           t.clickOn("VE_START");
-           ASSERT_TRUE(t.runFor(1000));
+           // The question whether a file there may be replaced comes at Export.
+           t.script("click " + pointText(t.centreOf("VE_START")) + "\nwait 300\n" + t.answer + "wait 100\n");
+           ASSERT_TRUE(t.runFor(1300));
          },
          nullptr, true},
     };
@@ -290,12 +291,8 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
   }
 
   // The doors that ask before a file of the name typed is replaced: each
-  // but the song's own file and the exports.
-  static bool asksFirst(const Door& door) {
-    for (const char* name : {"the File menu's Save", "the song's WAV export", "the video export"})
-      if (door.name == std::string(name)) return false;
-    return true;
-  }
+  // but the song's own file.
+  static bool asksFirst(const Door& door) { return door.name != std::string("the File menu's Save"); }
 
   // A save through the door to `winPath` asks first over a file there,
   // unless it saves the song into its own file again.
@@ -773,9 +770,10 @@ TEST_P(SaveDoors, AFolderOfThatNameOrTheDoorsFolderGoneLosesNothingAndIsToldWhy)
 }
 
 // A name a file has already, in its own letters or in other capitals, at
-// every door that saves a sample and at "Save mix...", "Save set..." and
-// "Save text...": the person is asked first. No keeps the earlier file byte
-// for byte (and a song that plays it, its sound) and asks for another name,
+// every door that saves a sample, at "Save mix...", "Save set..." and
+// "Save text...", and at the song's WAV and video exports: the person is
+// asked first. No keeps the earlier file byte for byte (and a song that
+// plays it, its sound) and, where the name was asked for, asks for another,
 // the new work still there to be saved under it; Yes replaces the file, and
 // a song that played it plays it as it is now, in this run as in the next.
 TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
@@ -800,6 +798,8 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
     const Door& door = doors()[d];
     const bool sample = std::string(door.ending) == ".wav";
     if (!asksFirst(door) || sample != (at < doors().size())) continue;
+    // A door of a name asked for asks for another after No; a file dialog's (an export) is over.
+    const bool nameAgain = sample && !door.choosesFolder;
     SCOPED_TRACE(door.name);
     for (const bool otherCase : {false, true}) {
       SCOPED_TRACE(otherCase ? "typed in other capitals" : "typed as it is");
@@ -840,15 +840,17 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
         EXPECT_NE(plat::msgbox::lastShown().text.find(name + door.ending), std::string::npos)
             << "the question names the file: " << plat::msgbox::lastShown().text;
         EXPECT_EQ(bytesOf(winPath), earlier) << "the earlier file changed";
-        if (sample) {
+        if (nameAgain) {
           EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "no other name was asked for";
           if (!std::exchange(nameAgainShot, true)) {
             script("screenshot " + (testsupport::binaryDir() / "replace-name-again.png").string() + "\nwait 100\n");
             ASSERT_TRUE(runFor(200));
           }
           keys("key down ESCAPE\nkey up ESCAPE\n");
+        }
+        if (sample) {
           EXPECT_TRUE(playsAsTheFileHolds(clip));
-        } else {
+        } else if (door.showsSaved) {
           EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
         }
         // The new work is still there: saved under another name.
@@ -857,7 +859,9 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
         door.save(*this, name + " anew");
         closeNotice();
         EXPECT_GT(bytesOf(fresh).size(), 44u) << "the new work was not saved under another name";
-        EXPECT_TRUE(door.showsSaved(*this, fresh)) << "the screen does not show the save";
+        if (door.showsSaved) {
+          EXPECT_TRUE(door.showsSaved(*this, fresh)) << "the screen does not show the save";
+        }
 
         // Yes: the file replaced, and the song plays it as it is now.
         asked = plat::msgbox::lastShown().count;
@@ -870,7 +874,9 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
         const std::string now = bytesOf(winPath);
         EXPECT_NE(now, earlier) << "the file was not replaced";
         EXPECT_GT(now.size(), 44u);
-        EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+        if (door.showsSaved) {
+          EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+        }
         if (sample) {
           EXPECT_TRUE(playsAsTheFileHolds(clip)) << "the song plays the earlier sound until the next start";
         }

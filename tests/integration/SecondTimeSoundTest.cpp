@@ -188,10 +188,16 @@ TEST_F(SecondTimeSound, AnExportAgainOverTheSameFileIsTheSongAsItIsNow) {
     main->organizer().SzenenUmschalten("MAIN");
     ASSERT_TRUE(runFor(200));
     menuEntry(3);
-    typeName(name);
+    // Over an earlier export the person says it may be replaced.
+    const std::filesystem::path there = root.path() / "c" / "Quelbo" / "MIXWAVES" / (name + ".wav");
+    if (std::filesystem::exists(there)) {
+      typeNameReplacing(name);
+    } else {
+      typeName(name);
+    }
     ASSERT_TRUE(runFor(1500));
     ASSERT_FALSE(main->features().find<qb_Message>()->messageInUse) << "the export was refused";
-    const std::vector<float> file = wave::read(root.path() / "c" / "Quelbo" / "MIXWAVES" / (name + ".wav")).values;
+    const std::vector<float> file = wave::read(there).values;
     EXPECT_FALSE(file.empty());
     EXPECT_TRUE(file == exported("as the engine exports " + std::to_string(n) + ".wav"))
         << "the file is not the song as it is now";

@@ -373,8 +373,11 @@ TEST_F(UntrustedFiles, WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmpt
           "key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\nkey down RETURN\nkey up RETURN\n"
           "wait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(1500));
+      // "old" is there: the person says it may be replaced, and the notice that it could not be is closed.
       menuEntry(3);
-      script("type old\nkey down RETURN\nkey up RETURN\nwait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
+      script(
+          "type old\nkey down RETURN\nkey up RETURN\nwait 300\nkey down RETURN\nkey up RETURN\nwait 300\n"
+          "key down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(1500));
       const Log shown = notices();
       EXPECT_TRUE(says(shown, "start.mix")) << "the failed save is not told";

@@ -34,8 +34,17 @@ class VideoExportScene : public DemoSongProgramTest {
     return message != nullptr && message->messageInUse;
   }
   void click(const std::string& element, uint32_t ms = 300) {
-    script("click " + pointText(centreOf(element)) + "\nwait 100\n");
+    script("click " + pointText(centreOf(element)) + "\nwait 100\n" + (element == "VE_START" ? yesWhereAsked() : ""));
     ASSERT_TRUE(runFor(ms));
+  }
+  // Export asks before it replaces a file of the field's name: the person says Yes.
+  std::string yesWhereAsked() {
+    const std::string typed = main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("VE_PATH"));
+    const std::filesystem::path there =
+        typed.starts_with('/') ? std::filesystem::path(typed) : plat::files::toHost(typed);
+    std::error_code longName;  // a name too long for a file is none
+    return std::filesystem::is_regular_file(there, longName) ? "wait 200\nkey down RETURN\nkey up RETURN\nwait 100\n"
+                                                             : "";
   }
   // The field's text replaced by `text`; the field keeps the focus until the next click elsewhere.
   void typeInto(const std::string& element, const std::string& text) {
@@ -173,7 +182,8 @@ TEST_F(VideoExportScene, CancelStopsALongExportAndKeepsTheOlderFile) {
         main->appMaster()->GetSceneWindowHwnd(main->appMaster()->GetSceneIndex("DIALOGBOX"))));
     typeInto("VE_PATH", target);
     const VerlaufForm& window = main->services().windows.progressWindow();
-    script("click " + pointText(centreOf("VE_START")) + "\nwait 1200\nclick " + pointText(cancel) + "\nwait 300\n");
+    script("click " + pointText(centreOf("VE_START")) + "\n" + yesWhereAsked() + "wait 1000\nclick " +
+           pointText(cancel) + "\nwait 300\n");
     ASSERT_TRUE(runFor(2000));
     EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
     EXPECT_GT(window.awert, 0.05) << "the bar did not move with the pictures";
@@ -313,7 +323,7 @@ TEST_F(VideoExportScene, AClosingRequestDuringALongExportLetsItFinishFirst) {
   video().userHeight = 120;
   video().userFPS = 50;
   typeInto("VE_PATH", target);
-  script("click " + pointText(centreOf("VE_START")) + "\nwait 800\nquit\n");
+  script("click " + pointText(centreOf("VE_START")) + "\n" + yesWhereAsked() + "wait 600\nquit\n");
   EXPECT_FALSE(runFor(60000)) << "the program did not end after the export";
   const auto p = testsupport::probeVideo(plat::files::toHost(target));
   EXPECT_TRUE(p.opened) << "the export was dropped";

@@ -17,7 +17,6 @@
 #include "foundation/Guarded.h"
 #include "foundation/WindowServices.h"
 #include "foundation/WorkInSteps.h"
-#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -402,7 +401,19 @@ void qb_Arranger::ExportWavFromDialog() {
   std::string path = dialogAnswer(UNIDLG_WAVEXPORT_I, "GETselectedFILENAME");
   if (path.empty()) return;
   if (!endsWithNoCase(path, ".wav")) path += ".wav";
-  plat::files::confirmChange(path);
+  double bars = 0.0;
+  guarded([&] { bars = proxy().R_GetMixLength(); });
+  // A WAV file's sizes are 32-bit: a song longer than that holds (about six
+  // and a half hours) cannot be one.
+  constexpr double kFramesPerBar = 75600.0;
+  constexpr double kMostWaveBytes = 4294967295.0 - 44.0;
+  const bool tooLong = bars * kFramesPerBar * 4.0 > kMostWaveBytes;
+  // A song without a clip has no sound: a WAV of nothing would only replace a good file.
+  const bool empty = !(bars > 0.0);
+  // A file of that name (a sound the song plays, an earlier export) is
+  // replaced only when the person says so, as every save asks; a song that
+  // cannot be exported is told so without the question.
+  if (!empty && !tooLong && !guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(path); })) return;
   s.MixWavesFolder = foundation().toolBox2.FindPath(path);
   auto* message = app_.features.published<skin::scenes::MessageController>();
   if (message != nullptr) {
@@ -415,17 +426,12 @@ void qb_Arranger::ExportWavFromDialog() {
   // The engine reports nothing back: whether the file was written is read
   // from the file itself, so a failed export is said, as a failed save is.
   const plat::files::FileStatus before = plat::files::fileStatus(path);
-  double bars = 0.0;
-  guarded([&] { bars = proxy().R_GetMixLength(); });
-  // A WAV file's sizes are 32-bit: a song longer than that holds (about six
-  // and a half hours) cannot be one.
-  constexpr double kFramesPerBar = 75600.0;
-  constexpr double kMostWaveBytes = 4294967295.0 - 44.0;
-  const bool tooLong = bars * kFramesPerBar * 4.0 > kMostWaveBytes;
-  // A song without a clip has no sound: a WAV of nothing would only replace a good file.
-  const bool empty = !(bars > 0.0);
   const bool stopped = !tooLong && !empty && exportSongUnlessStopped(path);
   const plat::files::FileStatus after = plat::files::fileStatus(path);
+  // A sound the song plays, replaced by the export (the person said Yes), is
+  // heard as the file holds it now, as after a save over a sample.
+  if (!stopped && before.file && after.file && after.lastWrite != before.lastWrite)
+    guarded([&] { proxy().R_SoundFileChanged(path); });
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
   guarded([&] { facade().Scene_ResetSceneModal(); });

@@ -14,7 +14,6 @@
 #include "foundation/WindowServices.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
-#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
@@ -115,13 +114,17 @@ void qb_VideoExport::startCommand(const std::string&) {
     message().ShowNotice("M_NAME_TOO_LONG", finalPath);
     return;
   }
-  olderThere_ = fileExists(finalPath);
-  // The path shown when the person starts the export is the file they asked for.
-  plat::files::confirmChange(finalPath);
   // Without a profile the encode cannot work: refused before the song is rendered.
   if (mediaMode && chosenProfile.empty()) {
     normalCursor();
     message().ShowNotice("M_VIDEOEXPORT_NO_PROFILE");
+    return;
+  }
+  olderThere_ = fileExists(finalPath);
+  // The path shown when the person starts the export is the file they asked
+  // for; one there already (an earlier export) is replaced only when they say so.
+  if (!guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(finalPath); })) {
+    normalCursor();
     return;
   }
   message().answerTo = -1;  // A1, M1

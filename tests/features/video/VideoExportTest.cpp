@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/AppContext.h"
@@ -21,6 +22,7 @@
 #include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "support/VideoProbe.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
@@ -65,10 +67,22 @@ class ExportNeighbours : public ProxyNeighbours {
   int32_t userHeight() override { return video->userHeight; }
 };
 
+// The person's answer to whether a file there may be replaced.
+class Answering : public WindowSystemCalls {
+ public:
+  MessageBoxAnswer answer = MessageBoxAnswer::Yes;
+  int asked = 0;
+  MessageBoxAnswer MsgBox(std::string_view, MessageBoxButtons, std::string_view) override {
+    ++asked;
+    return answer;
+  }
+};
+
 class VideoExport : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
     world.services().proxy.setNeighbours(&neighbours);
+    world.services().foundation.neighbours.setWindowSystem(&answering);
     skin.names = kNames;
     skin.konstanten = {{"V_WIDTH_ADVANCED", "Width"},
                        {"V_HEIGHT_ADVANCED", "Height"},
@@ -87,6 +101,7 @@ class VideoExport : public ::testing::Test, public kit::FeatureWorld {
   }
   void TearDown() override {
     ::chmod(host("C:\\Other\\").c_str(), 0755);
+    world.services().foundation.neighbours.setWindowSystem(nullptr);
     world.services().proxy.setNeighbours(nullptr);
   }
   void click(const std::string& name, const std::string& scroll = "") { skin.send(index(name), scroll); }
@@ -105,6 +120,7 @@ class VideoExport : public ::testing::Test, public kit::FeatureWorld {
   }
 
   ExportNeighbours neighbours;
+  Answering answering;
   std::unique_ptr<qb_VideoExport> video;
 };
 
@@ -361,15 +377,39 @@ TEST_F(VideoExport, AFailedRunKeepsWhatWasAtTheTarget) {
     EXPECT_FALSE(std::filesystem::exists(host(plat::files::workingFile(temp)))) << temp;
 }
 
+// An earlier video of that name is replaced only when the person says so:
+// No leaves it byte for byte and renders nothing.
+TEST_F(VideoExport, AnEarlierVideoIsReplacedOnlyWhenThePersonSaysSo) {
+  EXPECT_TRUE(plat::files::writeAll("C:\\Other\\old.avi", "earlier video"));
+  answering.answer = MessageBoxAnswer::No;
+  kit::takeEngineCalls();
+  exportTo("C:\\Other\\old.avi");
+  EXPECT_EQ(answering.asked, 1);
+  EXPECT_EQ(kit::takeEngineCalls({"BeginLive3DExport", "DoLive3DExport"}), std::vector<std::string>{})
+      << "the song was rendered for nothing";
+  std::string kept;
+  ASSERT_TRUE(plat::files::readAll("C:\\Other\\old.avi", kept));
+  EXPECT_TRUE(kept == "earlier video");
+  EXPECT_FALSE(video->exportingVideo);
+
+  answering.answer = MessageBoxAnswer::Yes;
+  exportTo("C:\\Other\\old.avi");
+  EXPECT_EQ(answering.asked, 2);
+  EXPECT_TRUE(testsupport::probeVideo(host("C:\\Other\\old.avi")).opened) << "the earlier video was not replaced";
+}
+
 TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
   EXPECT_TRUE(plat::files::writeAll("C:\\Other\\clip.wmv", "earlier video"));
   click("VA_MEDIAEXPORT");
   // No profile at all (an encoder that offers none: refused before anything
-  // is rendered), or one the encoder does not know: the target stays.
+  // is rendered, and before the person is asked about the earlier file), or
+  // one the encoder does not know: the target stays.
   for (const char* profile : {"", "No such profile"}) {
     SCOPED_TRACE(profile);
     video->chosenProfile = profile;
+    const int asked = answering.asked;
     exportTo("C:\\Other\\clip.avi");
+    EXPECT_EQ(answering.asked, asked + (*profile == '\0' ? 0 : 1));
     EXPECT_EQ(video->finalPath, "C:\\Other\\clip.wmv");
     std::string kept;
     ASSERT_TRUE(plat::files::readAll("C:\\Other\\clip.wmv", kept));
