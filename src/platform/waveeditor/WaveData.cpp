@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <utility>
@@ -141,6 +142,16 @@ bool joined(Frames& out, std::initializer_list<Run> runs, const std::function<bo
   return true;
 }
 
+// Every wave data alive, for the count of the memory they hold.
+std::mutex& livingGuard() {
+  static std::mutex m;
+  return m;
+}
+std::vector<const WaveData*>& living() {
+  static std::vector<const WaveData*> all;
+  return all;
+}
+
 }  // namespace wave_data
 
 }  // namespace
@@ -178,10 +189,39 @@ WaveData::Edit::~Edit() = default;
 WaveData::Edit::Edit(Edit&&) noexcept = default;
 WaveData::Edit& WaveData::Edit::operator=(Edit&&) noexcept = default;
 
-WaveData::WaveData() : historyMemory_(kHistoryMemory) {}
+WaveData::WaveData() : historyMemory_(kHistoryMemory) {
+  const std::lock_guard lock(wave_data::livingGuard());
+  wave_data::living().push_back(this);
+}
 
 // The history's files go with their states: nothing of them is left on disk.
-WaveData::~WaveData() = default;
+WaveData::~WaveData() {
+  const std::lock_guard lock(wave_data::livingGuard());
+  std::erase(wave_data::living(), this);
+}
+
+void WaveData::countHeld(files::HeldFrames& held) const {
+  held.add(frames_);
+  held.add(clipboard_);
+  held.add(spare_);
+  held.addBytes(summary_.bytes());
+  for (const std::vector<Edit>* stack : {&undo_, &redo_})
+    for (const Edit& e : *stack) {
+      held.add(e.before);
+      held.add(e.after);
+      held.add(e.whole);
+      if (const Spill* s = e.spilling.get()) {
+        held.add(s->before);
+        held.add(s->after);
+        held.add(s->whole);
+      }
+    }
+}
+
+void countEveryHeld(files::HeldFrames& held) {
+  const std::lock_guard lock(wave_data::livingGuard());
+  for (const WaveData* w : wave_data::living()) w->countHeld(held);
+}
 
 bool WaveData::load(std::string_view winPath) {
   clear();
