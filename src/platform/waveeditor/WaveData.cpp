@@ -19,6 +19,7 @@
 #endif
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
 
@@ -550,7 +551,11 @@ void WaveData::settle(Edit& e, bool wait, bool stop) {
   // machine wrote it.
   if (job == nullptr || (!wait && !stop && !job->ended && !plat::clock::isFake())) return;
   if (stop) job->stop = true;
+  const uint64_t from = plat::clock::realMicros();
   job->thread.join();
+  // On the test clock the writing is waited for in one step, where the real
+  // clock's waits keep the window answering: a pause, not the screen held.
+  if (plat::clock::isFake()) plat::clock::countAsPause(plat::clock::realMicros() - from);
   if (job->written && !stop) {
     e.fileBefore = job->before.size();
     e.fileAfter = job->after.size();
