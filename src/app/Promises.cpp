@@ -91,6 +91,13 @@ bool inside(const std::filesystem::path& host, const std::filesystem::path& fold
 
 std::string mib(double bytes) { return std::to_string(int64_t(bytes / 1048576.0 + 0.5)) + " MiB"; }
 
+// The pool's sample list as heldBytes sees it: a sanitized build's heap
+// holds none of its blocks, mapped apart.
+uint64_t sampleListBytes() {
+  const enginefacts::SampleListBytes list = enginefacts::sampleListBytes();
+  return list.heap + (ProgramPromises::kSanitized ? 0 : list.mapped);
+}
+
 }  // namespace
 
 ProgramPromises::ProgramPromises(AppContext& app, ProgramServices& services) : app_(app), services_(services) {
@@ -368,17 +375,20 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
 }
 
 // ---- memory: held within the idle size plus 2.2 times the sounds held,
-// and a take the recording holds in memory (its frames as they come).
+// a take the recording holds in memory (its frames as they come) and the
+// pool's sample list (a row of the list for every sample of its category).
 std::vector<BrokenPromise> ProgramPromises::memory() {
   if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
   const double take = double(plat::toollib::takeBytes());
+  const double list = double(sampleListBytes());
   const double held = double(heldBytes());
-  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take;
+  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list;
   if (held <= allowed) return {};
   return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
                                  mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + 2.2 x " +
-                                 mib(sounds) + " of sounds held + " + mib(take) + " of a take allow " + mib(allowed)}};
+                                 mib(sounds) + " of sounds held + " + mib(take) + " of a take + " + mib(list) +
+                                 " of the sample list allow " + mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it
@@ -402,8 +412,8 @@ void ProgramPromises::watchPasses(bool on) {
     programsFolders_ = {plat::files::toHost(plat::files::normalize(program + "..\\")),
                         plat::files::toHost(plat::files::tempFolder())};
   }
-  const uint64_t held = heldBytes(), sounds = enginefacts::soundBytes();
-  idleBytes_ = on && held > sounds ? held - sounds : 0;
+  const uint64_t held = heldBytes(), counted = enginefacts::soundBytes() + sampleListBytes();
+  idleBytes_ = on && held > counted ? held - counted : 0;
   passStartsNow();
 }
 

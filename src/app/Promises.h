@@ -68,8 +68,9 @@ class ProgramPromises {
   // that other work on the machine never makes one.
   static constexpr bool kHeldByOwnWorkOnly = kSanitized;
   // Resident memory (a sanitized build's heap in use) may reach the idle size
-  // (when the start is over, less the sounds then held) and this margin for
-  // the scenes' pictures shown since, plus 2.2 times the sounds held.
+  // (when the start is over, less the sounds and the sample list then held)
+  // and this margin for the scenes' pictures shown since, plus 2.2 times the
+  // sounds held and the sample list.
   static constexpr double kSoundsFactor = 2.2;
   static constexpr uint64_t kScenesMarginBytes = uint64_t(64) << 20;
 

@@ -4,6 +4,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Facts.h"
 #include "platform/files/SharedFrames.h"
+#include "platform/waveeditor/WaveData.h"
 
 namespace enginefacts {
 
@@ -129,9 +130,18 @@ std::optional<PadValues> groovePad(int32_t pad) {
   return PadValues{p.fx ? 1.0 : 0.0, p.reverse ? 1.0 : 0.0, p.volume, p.pitch, p.pan};
 }
 
-// Frames of a read given up count until the system has them back.
+// Each block of frames once, whoever holds it; frames of a read given up
+// count until the system has them back, a sound being read from its start.
 uint64_t soundBytes() {
-  return uint64_t(ae::heldSounds().bytes) + uint64_t(ae::editorBytes()) + uint64_t(plat::files::bytesBeingLetGo());
+  plat::files::HeldFrames held;
+  ae::countHeld(held);
+  plat::waveeditor::countEveryHeld(held);
+  return uint64_t(held.bytes()) + uint64_t(plat::files::bytesBeingRead()) + uint64_t(plat::files::bytesBeingLetGo());
+}
+
+SampleListBytes sampleListBytes() {
+  const ae::SampleListMemory list = ae::sampleListMemory();
+  return {uint64_t(list.heap), uint64_t(list.mapped)};
 }
 
 }  // namespace enginefacts

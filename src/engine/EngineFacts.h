@@ -1,8 +1,9 @@
 #pragma once
 // What the audio engine holds, read for the program's own checks of what the
 // screen shows (nothing while the engine is not running): whether the song
-// plays, where its clips lie (beats; tracks from 0), and the bytes of the
-// sounds it holds, the effects studio's sample among them.
+// plays, where its clips lie (beats; tracks from 0), the bytes of the
+// sounds the program holds, the effects studio's sample among them, and of
+// the pool's sample list.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ struct SongClip {
 };
 std::vector<SongClip> songClips();
 uint64_t soundBytes();
+// The memory of the pool's sample list the engine holds: on the heap, and in
+// blocks mapped apart from it (resident, but none of the heap's).
+struct SampleListBytes {
+  uint64_t heap = 0;
+  uint64_t mapped = 0;
+};
+SampleListBytes sampleListBytes();
 
 // The value the engine holds for what a proxy call sends, in the call's
 // units (what the call would have to be given to make it); nothing for a

@@ -30,6 +30,8 @@
 #include "platform/gui/Gui.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
 #include "ProgramFixture.h"
 #include "support/FullDisk.h"
 #include "support/WaveFiles.h"
@@ -468,6 +470,38 @@ void aLongSampleChangedAndPlayedAtOnce(PromiseGestures& base) {
   t.clickOn("FX_STOP");
 }
 
+// A sample of minutes in the effects studio on a disk that takes no file: a
+// part of it selected, copied and pasted, the part faded out, and played
+// (its working copy refused) after each edit. The states of its history
+// stay in memory beside the sample and the clipboard, all of them sound
+// held, however little of it the engine was handed to play.
+void aLongSampleEditedInMemoryOnAFullDisk(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / "five minutes.wav";
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(file, 5 * 60));
+  t.clickOn("MA_FXSTUDIO");
+  const plat::Point editor = t.centreOf("FX_WAVEEDITOR");
+  t.script("drop " + PromiseGesture::pointText(editor) + " " + file.string() + "\nwait 3000\n");
+  ASSERT_TRUE(t.runFor(3100));
+  const testsupport::FullDisk full(1);
+  const auto at = [&](int dx) { return PromiseGesture::pointText({editor.x + dx, editor.y}); };
+  t.script("move " + at(0) + "\ndown left\nwait 50\nmove " + at(100) + "\nwait 50\nup left\nwait 100\n");
+  ASSERT_TRUE(t.runFor(300));
+  t.clickOn("FX_COPY");
+  auto* element = dynamic_cast<MCWaveEditor2*>(t.program().appMaster()->GetWaveeditorElement("FX_WAVEEDITOR"));
+  ASSERT_TRUE(element && element->editor && element->editor->editCtrl());
+  EXPECT_GT(element->editor->editCtrl()->data().clipboard().size(), std::size_t(44100) * 2) << "nothing copied";
+  t.script("click " + at(-150) + "\nwait 100\n");
+  ASSERT_TRUE(t.runFor(200));
+  for (const char* edit : {"FX_PASTE", "FX_FADEOUT"}) {
+    t.clickOn(edit);
+    t.clickOn("FX_PLAY");
+    ASSERT_TRUE(t.runFor(100));
+    closeNotice(t);
+    t.clickOn("FX_STOP");
+  }
+}
+
 // A second of input, as a microphone gives it, for the takes to come.
 void aSecondOfInput(PromiseGesture& t) {
   plat::media::Pcm16 input;
@@ -551,6 +585,7 @@ const Gesture kGestures[] = {
     {"AnMp3LookedAtWhileDecoded", anMp3LookedAtWhileDecoded, false},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
+    {"ALongSampleEditedInMemoryOnAFullDisk", aLongSampleEditedInMemoryOnAFullDisk, false},
     {"ALongSampleLookedAtWhileTheEffectsStudioReadsIt",
      [](PromiseGestures& t) { aLongSampleLookedAtWhileRead(t, "MA_FXSTUDIO", "FX_WAVEEDITOR"); }, false},
     {"ALongSampleLookedAtWhileTheTracksReadIt",

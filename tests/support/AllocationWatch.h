@@ -1,7 +1,7 @@
 #pragma once
 // The largest single allocation made while a watch lives: how a test sees
 // that the numbers a file claims of itself did not decide what was
-// allocated. Without the address sanitizer (which lends the hook) it sees
+// allocated; and the heap in use. Without the address sanitizer (which lends the hook) it sees
 // nothing and answers 0.
 #include <atomic>
 #include <cstddef>
@@ -18,6 +18,7 @@
 // The sanitizer runtime's own entry point (its header does not ship with every compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace testsupport {
@@ -34,6 +35,14 @@ class AllocationWatch {
   AllocationWatch& operator=(const AllocationWatch&) = delete;
 
   std::size_t largest() const { return largestSeen().load(); }
+  // The heap in use now, as the sanitizer's allocator counts it; 0 where it does not.
+  static std::size_t heapInUse() {
+#ifdef QUELBO_ALLOCATION_HOOK
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+  }
   static bool sees() {
 #ifdef QUELBO_ALLOCATION_HOOK
     return true;

@@ -351,6 +351,10 @@ void qb_SampleEditor::editVerb(int32_t index) {
   if (changes) {
     if (playEditor) stopPushed();
     editSaved = false;
+    // The engine's share of the sample as it is now goes: its next play or
+    // save is handed the sample as edited, and an hour's frames kept for it
+    // meanwhile would stay in memory beside the edit's new ones and its undo.
+    if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_AlocateEditSample(1); });
   }
   WaveEditor* c = mainControl();
   bool sync = false;

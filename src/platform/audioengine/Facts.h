@@ -1,11 +1,13 @@
 #pragma once
 // What the engine holds, read for the program's own checks of what the
-// screen shows: whether the song plays, where its clips lie, and the bytes of
-// the sample editor's buffers, the effect values and the playback type.
+// screen shows: whether the song plays, where its clips lie, the sound and
+// the sample list it holds in memory, the effect values and the playback type.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/files/SharedFrames.h"
 
 namespace plat::audioengine {
 
@@ -18,8 +20,18 @@ struct ClipPlace {
   std::string name;     // the sound's name as the clip shows it
 };
 std::vector<ClipPlace> songClips();
-// As 16-bit stereo, the frames of every buffer handed out.
-std::size_t editorBytes();
+// The sound it holds in memory, told to `held`: its decoded sounds, the
+// frames shared into the sample editor's buffers (all of them: a share of an
+// hour keeps the hour, however little of it the buffer plays) or written
+// into them, and the vocoder's carrier.
+void countHeld(files::HeldFrames& held);
+// The memory of the sample list (the pool's list of a category's samples,
+// its clips laid out in rows): on the heap, and in blocks mapped outside it.
+struct SampleListMemory {
+  std::size_t heap = 0;
+  std::size_t mapped = 0;
+};
+SampleListMemory sampleListMemory();
 // A master effect's value as the engine keeps it ("MEchoTime", "MEQUse",
 // ...); false when it was never set.
 bool masterEffect(const std::string& key, double& value);

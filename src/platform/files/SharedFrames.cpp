@@ -159,6 +159,10 @@ void letGoAside(SharedFrames frames) {
 
 std::size_t bytesBeingLetGo() { return letGo().bytes(); }
 
+void HeldFrames::add(const Frames16& frames) {
+  if (frames.capacity() != 0 && seen_.insert(&frames).second) bytes_ += frames.capacity() * sizeof(int16_t);
+}
+
 namespace {
 std::atomic<std::size_t> g_beingRead{0};
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace plat::files {
@@ -23,6 +24,25 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
 // and reuse, where it held their last share (which goes; no later reader is
 // handed them); empty, the share as it was, where others still hold them.
 Frames16 takeLastShare(SharedFrames& frames);
+
+// Sound in memory, as its holders tell it, each block of frames counted once
+// however many hold it: the engine playing a sample, the wave editor showing
+// it and its undo keeping it hold one copy, not three.
+class HeldFrames {
+ public:
+  // Frames one holds (alone, or a share of them): their room, once.
+  void add(const Frames16& frames);
+  void add(const SharedFrames& frames) {
+    if (frames) add(*frames);
+  }
+  // Other sound memory its holder alone has.
+  void addBytes(std::size_t bytes) { bytes_ += bytes; }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  std::unordered_set<const Frames16*> seen_;
+  std::size_t bytes_ = 0;
+};
 
 // Frames of a read given up, let go on a thread of their own: handing the
 // room of an hour's read back to the system (in a checked build, every byte

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <utility>
@@ -18,6 +19,7 @@
 #endif
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
 
@@ -141,6 +143,16 @@ bool joined(Frames& out, std::initializer_list<Run> runs, const std::function<bo
   return true;
 }
 
+// Every wave data alive, for the count of the memory they hold.
+std::mutex& livingGuard() {
+  static std::mutex m;
+  return m;
+}
+std::vector<const WaveData*>& living() {
+  static std::vector<const WaveData*> all;
+  return all;
+}
+
 }  // namespace wave_data
 
 }  // namespace
@@ -178,10 +190,39 @@ WaveData::Edit::~Edit() = default;
 WaveData::Edit::Edit(Edit&&) noexcept = default;
 WaveData::Edit& WaveData::Edit::operator=(Edit&&) noexcept = default;
 
-WaveData::WaveData() : historyMemory_(kHistoryMemory) {}
+WaveData::WaveData() : historyMemory_(kHistoryMemory) {
+  const std::lock_guard lock(wave_data::livingGuard());
+  wave_data::living().push_back(this);
+}
 
 // The history's files go with their states: nothing of them is left on disk.
-WaveData::~WaveData() = default;
+WaveData::~WaveData() {
+  const std::lock_guard lock(wave_data::livingGuard());
+  std::erase(wave_data::living(), this);
+}
+
+void WaveData::countHeld(files::HeldFrames& held) const {
+  held.add(frames_);
+  held.add(clipboard_);
+  held.add(spare_);
+  held.addBytes(summary_.bytes());
+  for (const std::vector<Edit>* stack : {&undo_, &redo_})
+    for (const Edit& e : *stack) {
+      held.add(e.before);
+      held.add(e.after);
+      held.add(e.whole);
+      if (const Spill* s = e.spilling.get()) {
+        held.add(s->before);
+        held.add(s->after);
+        held.add(s->whole);
+      }
+    }
+}
+
+void countEveryHeld(files::HeldFrames& held) {
+  const std::lock_guard lock(wave_data::livingGuard());
+  for (const WaveData* w : wave_data::living()) w->countHeld(held);
+}
 
 bool WaveData::load(std::string_view winPath) {
   clear();
@@ -510,7 +551,11 @@ void WaveData::settle(Edit& e, bool wait, bool stop) {
   // machine wrote it.
   if (job == nullptr || (!wait && !stop && !job->ended && !plat::clock::isFake())) return;
   if (stop) job->stop = true;
+  const uint64_t from = plat::clock::realMicros();
   job->thread.join();
+  // On the test clock the writing is waited for in one step, where the real
+  // clock's waits keep the window answering: a pause, not the screen held.
+  if (plat::clock::isFake()) plat::clock::countAsPause(plat::clock::realMicros() - from);
   if (job->written && !stop) {
     e.fileBefore = job->before.size();
     e.fileAfter = job->after.size();

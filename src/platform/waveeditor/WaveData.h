@@ -115,6 +115,11 @@ class WaveData {
   // sample empty.
   void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
 
+  // ---- memory
+  // The frames it holds in memory now: the sample, the states of its history
+  // not on disk (and those on their way there), the clipboard.
+  void countHeld(files::HeldFrames& held) const;
+
   // Counts every change of the frames (edits, undo, redo, loads).
   uint64_t revision() const { return revision_; }
 
@@ -270,5 +275,8 @@ class WaveData {
   uint64_t revision_ = 0;
   std::function<bool(double)> progress_;
 };
+
+// The frames every wave data of the program holds in memory now.
+void countEveryHeld(files::HeldFrames& held);
 
 }  // namespace plat::waveeditor

@@ -248,6 +248,27 @@ TEST_F(SampleEditorTest, HandOverTellsTheEngineOfAChangeOnlyWhenThereIsOne) {
   EXPECT_EQ(buffer[2 * 10], 0);
 }
 
+// An edit leaves the engine no share of the sample as it was (an hour of it
+// would stay in memory beside the edit's frames and its undo): the undo alone
+// holds it, and a play hands the engine the sample as edited.
+TEST_F(SampleEditorTest, AnEditLeavesTheEngineNoShareOfTheSampleBefore) {
+  for (const char* edit : {"FX_NORMALIZE", "FX_FADEOUT", "FX_FADEIN"}) {
+    SCOPED_TRACE(edit);
+    load();
+    const std::weak_ptr<const plat::files::Frames16> before = control().data().sharedFrames();
+    ASSERT_EQ(before.use_count(), 2) << "the studio's and the engine's";
+    command(edit);
+    EXPECT_EQ(before.use_count(), 1) << "the undo's alone";
+    play();
+    command("FX_STOP");
+    int32_t frames = 0;
+    const int16_t* buffer = plat::audioengine::editBuffer(world.services().proxy.editorSampleAddress, &frames);
+    ASSERT_EQ(frames, 4000);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(std::equal(buffer, buffer + 8000, control().data().frames().begin()));
+  }
+}
+
 TEST_F(SampleEditorTest, HandOverWithTheEngineStoppedWritesNowhere) {
   load();
   const int32_t address = world.services().proxy.editorSampleAddress;

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "AudioEngineFixture.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "support/AllocationWatch.h"
 
+namespace ae = plat::audioengine;
 namespace detail = plat::audioengine::detail;
 
 namespace {
@@ -62,5 +66,47 @@ TEST(SampleListRoom, RowsKeepTheirClipsAcrossBlocks) {
       }
     }
     for (std::size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(namesOf(rows[r]), expected[r]) << "row " << r;
+  }
+}
+
+// The memory the list tells it takes (a long category's list is most of what
+// opening the pool adds, and the memory promise allows for it) is what it
+// takes: its clips' blocks, mapped apart from the heap, and on the heap its
+// rows, the names too long to lie within a clip and the files they name.
+class SampleListMemory : public engine_test::EngineFixture {};
+
+TEST_F(SampleListMemory, WhatItTellsIsWhatItTakes) {
+  constexpr int kClips = 200000, kPerRow = 7;
+  const struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"names within a clip", "Loop"},
+      {"names past a clip's room", "A loop with a name longer than a short string holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Heap and tally from here: the rows' room an earlier list left stays for the next.
+    const ae::SampleListMemory before = ae::sampleListMemory();
+    const std::size_t heapBefore = testsupport::AllocationWatch::heapInUse();
+    const auto heapAgrees = [&](const ae::SampleListMemory& told) {
+      if (!testsupport::AllocationWatch::sees()) return;
+      const double taken = double(testsupport::AllocationWatch::heapInUse()) - double(heapBefore);
+      EXPECT_NEAR(taken, double(told.heap) - double(before.heap), double(kClips) * 2) << "two bytes a clip aside";
+    };
+    engine_test::Text file("C:\\Quelbo\\Morvel4\\QSB\\block1.dat");
+    for (int i = 0; i < kClips; ++i) {
+      if (i % kPerRow == 0) ae::CreateArchiveTrack();
+      engine_test::Text name(c.name + " " + std::to_string(i));
+      ae::CreateArchiveClip(0, 0, name.p(), file.p(), float(i % kPerRow), 4.0, 1, 1, i, 75600, 0, 0, 1);
+    }
+    const ae::SampleListMemory told = ae::sampleListMemory();
+    EXPECT_GE(told.mapped, std::size_t(kClips) * sizeof(detail::ArchiveClip));
+    // Blocks come whole; a row moved to a new one leaves its old clips behind.
+    EXPECT_LE(told.mapped, std::size_t(kClips) * sizeof(detail::ArchiveClip) * 11 / 10 + (std::size_t(512) << 10));
+    heapAgrees(told);
+    ae::ClearArchive();
+    EXPECT_EQ(ae::sampleListMemory().mapped, 0u);
+    heapAgrees(ae::sampleListMemory());
   }
 }

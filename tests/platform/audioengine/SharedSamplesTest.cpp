@@ -4,15 +4,22 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "AudioEngineFixture.h"
 #include "platform/files/SharedFrames.h"
 #include "platform/files/SoundFrames.h"
 #include "platform/audioengine/mixing/Mixer.h"
+#include "platform/audioengine/Facts.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/song/Sound.h"
 #include "platform/waveeditor/WaveData.h"
+#include "support/AllocationWatch.h"
+#include "support/WaveFiles.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
@@ -82,6 +89,73 @@ TEST_F(SharedSamples, EveryFormatPlaysAsItsFloatsAndTheProgramsOwnIsSharedWithTh
     ASSERT_TRUE(editor.fadeOut());
     for (std::size_t i = 0; i < floats.samples.size() && !differ; ++i) differ += sound.at(i) != floats.samples[i];
     EXPECT_EQ(differ, 0u);
+  }
+}
+
+// The sound the engine and the wave editor tell they hold (each block of
+// frames once, whoever holds it) is the heap their frames take, through a
+// sample's life: read for a clip and by the editor (one copy between them),
+// a part of it shared into the editor's buffer, edited whole (the undo keeps
+// the frames read), copied in part, written into the buffer, let go by the
+// engine, its undo moved to disk. The memory promise allows the program in proportion to it: frames
+// held and not told raise false alarms, frames told twice hide waste.
+TEST_F(SharedSamples, TheSoundToldHeldIsTheHeapItsFramesTake) {
+  if (!testsupport::AllocationWatch::sees()) GTEST_SKIP() << "the heap in use is the sanitizer's count";
+  constexpr int kFrames = 1 << 20;  // 4 MiB a copy
+  ASSERT_TRUE(testsupport::wave::writeSine(temp_.path() / "c" / "S" / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                                           44100, kFrames));
+  // What was let go aside is told until it is freed; waited for, heap and tally agree.
+  const auto told = [] {
+    for (int n = 0; n < 500 && plat::files::bytesBeingLetGo() > 0; ++n)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    plat::files::HeldFrames held;
+    ae::countHeld(held);
+    plat::waveeditor::countEveryHeld(held);
+    return double(held.bytes() + plat::files::bytesBeingLetGo());
+  };
+  const auto heap = [] { return double(testsupport::AllocationWatch::heapInUse()); };
+  ae::SoundRef ref;
+  ref.name = "long";
+  ref.file = "C:\\S\\long.wav";
+  auto editor = std::make_unique<plat::waveeditor::WaveData>();
+  int32_t handle = 0;
+  const struct Step {
+    const char* what;
+    std::function<void()> take;
+  } steps[] = {
+      {"read for a clip", [&] { ASSERT_NE(ae::detail::state().library.load(ref), nullptr); }},
+      {"read by the editor too", [&] { ASSERT_TRUE(editor->load(ref.file)); }},
+      {"a part shared into the editor's buffer",
+       [&] {
+         ASSERT_EQ(ae::AlocateEditSample(kFrames / 4, &handle), 0);
+         ASSERT_TRUE(ae::shareEditBuffer(handle, editor->sharedFrames(), 100, kFrames / 4));
+       }},
+      {"faded out whole", [&] { ASSERT_TRUE(editor->fadeOut()); }},
+      {"half of it copied",
+       [&] {
+         editor->select(0, kFrames / 2);
+         editor->copy();
+       }},
+      {"written into the buffer", [&] { ASSERT_NE(ae::editBuffer(handle, nullptr), nullptr); }},
+      {"the buffer let go", [&] { ASSERT_EQ(ae::AlocateEditSample(1, &handle), 0); }},
+      {"the clips' sounds forgotten", [&] { ae::detail::state().library.forget(); }},
+      {"an edit past the history's memory: the undo to disk",
+       [&] {
+         std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+         editor->setHistoryMemory(1);
+         editor->select(0, 0);
+         ASSERT_TRUE(editor->normalize());
+         editor->finishWritingHistory();
+       }},
+      {"the editor gone", [&] { editor.reset(); }},
+  };
+  const double heapBefore = heap(), toldBefore = told();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.take();
+    const double t = told() - toldBefore;
+    // What the holders keep besides the frames: a sixteenth of a copy at most.
+    EXPECT_NEAR(heap() - heapBefore, t, kFrames / 4);
   }
 }
 

@@ -191,6 +191,7 @@ ArchiveRoom::Block& ArchiveRoom::newBlock(std::size_t atLeast) {
   const std::size_t bytes = (std::max(atLeast * sizeof(ArchiveClip), unit) + unit - 1) / unit * unit;
   void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
+  mapped_ += bytes;
   return blocks_.emplace_back(Block{static_cast<ArchiveClip*>(memory), 0, bytes});
 }
 
@@ -205,6 +206,8 @@ void ArchiveRoom::append(ArchiveRow& row, ArchiveClip clip) {
     row.first_ = block->clips;
   }
   if (row.empty()) row.first_ = block->clips + block->used;
+  // A name within the string's own room takes no more.
+  if (const std::string& n = clip.sound.name; n.capacity() > std::string().capacity()) names_ += n.capacity() + 1;
   new (block->clips + block->used++) ArchiveClip(std::move(clip));
   ++row.count_;
 }
@@ -215,6 +218,7 @@ void ArchiveRoom::clear() {
     ::munmap(b.clips, b.bytes);
   }
   blocks_.clear();
+  mapped_ = names_ = 0;
 }
 
 ArchiveSound archiveSoundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len,
@@ -395,13 +399,30 @@ bool groovePad(int32_t pad, PadLevels& out) {
   return true;
 }
 
-std::size_t editorBytes() {
-  std::size_t bytes = 0;
-  const detail::Editor& editor = detail::state().editor;
-  for (const auto& [handle, buffer] : editor.buffers) bytes += std::size_t(buffer.frames) * 4;
+SampleListMemory sampleListMemory() {
+  const detail::State& s = detail::state();
+  // A text within the string's own room takes no more.
+  const auto beyond = [](const std::string& t) {
+    return t.capacity() > std::string().capacity() ? t.capacity() + 1 : 0;
+  };
+  std::size_t heap = s.archiveRows.capacity() * sizeof(detail::ArchiveRow) + s.archiveRoom.nameBytes() +
+                     s.archiveFiles.capacity() * sizeof(std::string) + s.archiveFileIds.bucket_count() * sizeof(void*);
+  for (const std::string& file : s.archiveFiles) heap += beyond(file);
+  // A node of the map a file: its link, key, number and hash.
+  for (const auto& [file, id] : s.archiveFileIds)
+    heap += 2 * sizeof(void*) + sizeof(std::pair<const std::string, uint32_t>) + beyond(file);
+  return {heap, s.archiveRoom.mappedBytes()};
+}
+
+void countHeld(files::HeldFrames& held) {
+  const detail::State& s = detail::state();
+  s.library.countHeld(held);
+  for (const auto& [handle, buffer] : s.editor.buffers) {
+    held.add(buffer.own);
+    held.add(buffer.shared);
+  }
   // The vocoder's carrier, shared with the picture of it the studio shows.
-  if (editor.vocoderCarrier) bytes += editor.vocoderCarrier->bytes();
-  return bytes;
+  if (s.editor.vocoderCarrier) s.editor.vocoderCarrier->countHeld(held);
 }
 
 bool playOutside(std::vector<float> interleavedStereo44k) {

@@ -160,6 +160,10 @@ class ArchiveRoom {
   // newest one has no room left beside them).
   void append(ArchiveRow& row, ArchiveClip clip);
   void clear();
+  // The blocks' memory, mapped outside the heap; and what the clips' names
+  // too long to lie within them take on the heap.
+  std::size_t mappedBytes() const { return mapped_; }
+  std::size_t nameBytes() const { return names_; }
 
  private:
   struct Block {
@@ -170,6 +174,7 @@ class ArchiveRoom {
   };
   Block& newBlock(std::size_t atLeast);
   std::vector<Block> blocks_;
+  std::size_t mapped_ = 0, names_ = 0;
 };
 
 struct View {

@@ -39,6 +39,13 @@ struct SoundData {
            : pcm  ? pcm->size() * sizeof(int16_t)
                   : samples.size() * sizeof(float);
   }
+  // Its memory, frames shared with others counted once among them.
+  void countHeld(files::HeldFrames& held) const {
+    if (pcm && !stream)
+      held.add(pcm);
+    else
+      held.addBytes(bytes());
+  }
   static constexpr float kPcmScale = 1.0f / 32768.0f;
 };
 using SoundPtr = std::shared_ptr<const SoundData>;
@@ -150,6 +157,10 @@ class SoundLibrary {
     for (const auto& [path, sound] : cache_)
       if (sound) bytes += sound->bytes();
     return bytes;
+  }
+  void countHeld(files::HeldFrames& held) const {
+    for (const auto& [path, sound] : cache_)
+      if (sound) sound->countHeld(held);
   }
 
  private:
