@@ -15,6 +15,7 @@
 #include "platform/loadimage/LoadImage.h"
 #include "platform/msgbox/MessageBox.h"
 #include "skin/database/TextMaster.h"
+#include "support/DemoInstallation.h"
 
 using namespace programtest;
 
@@ -112,9 +113,7 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
 // after the start, nor at any moment while it builds the block.
 TEST_F(ProgramTest, AFirstStartThatBuildsTheGraphicsBlockHoldsThePicturesAsALaterStartDoes) {
   const std::filesystem::path block = program() / "Skin" / "grafike";
-  for (const auto& f : std::filesystem::directory_iterator(block))
-    if (f.path().filename().string().rfind("data", 0) == 0 && f.path().extension() == ".bin")
-      std::filesystem::remove(f.path());
+  testsupport::forgetGraphicsBlock(program());
   ASSERT_TRUE(make().StartUp());
   EXPECT_TRUE(std::filesystem::exists(block / "data00.bin"));
   const plat::loadimage::ImageLibrary& pictures = plat::loadimage::library();

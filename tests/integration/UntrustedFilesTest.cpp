@@ -20,6 +20,7 @@
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "support/AllocationWatch.h"
+#include "support/DemoInstallation.h"
 #include "support/FullDisk.h"
 
 namespace programtest {
@@ -428,6 +429,8 @@ TEST_F(UntrustedFiles, ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeW
 
 TEST_F(UntrustedFiles, SkinPicturesThatCannotBeReadAreNamedOnceAtTheStart) {
   const fs::path skin = world.programFolder() / "Skin" / "main" / "grafike";
+  // A start that found the graphics block reads no picture file: the first start does.
+  testsupport::forgetGraphicsBlock(world.programFolder());
   for (const char* picture : {"ma_animator_p.bmp", "ma_animator_a.bmp"}) put(skin / picture, "BM not a picture");
   started();
   ASSERT_TRUE(runFor(300));

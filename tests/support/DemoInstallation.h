@@ -10,5 +10,12 @@ std::filesystem::path demoProgramFolder(const std::filesystem::path& root);
 // Copies the assembled program folder and Windows folder under the root;
 // false, and nothing copied, when the build has not assembled it.
 bool copyDemoInstallation(const std::filesystem::path& root);
+// From now on the copies hold the graphics block a first start writes, when
+// the build made it (cmake/DemoBlock.cmake): the program starts on them as
+// it does every time after its first, without decoding every picture.
+void copyGraphicsBlockToo();
+// Takes the graphics block out of a program folder, as a fresh installation
+// has none: the next start reads every picture file and writes it again.
+void forgetGraphicsBlock(const std::filesystem::path& programFolder);
 
 }  // namespace testsupport
