@@ -86,6 +86,13 @@ void drawn(const Surface* surface, std::string_view line, const Rect& place, con
   noted.push_back({surface, std::string(text), place, ink});
 }
 
+void forget(const Surface* surface) {
+  if (!watched) return;
+  std::lock_guard lock(guard);
+  std::erase_if(noted, [&](const Cut& c) { return c.surface == surface; });
+  std::erase_if(shownLines, [&](const auto& entry) { return entry.second.surface == surface; });
+}
+
 void shortened(const Surface* surface, std::string_view whole, const Rect& place) {
   if (!watched || paused) return;
   std::lock_guard lock(guard);

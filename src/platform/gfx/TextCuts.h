@@ -56,6 +56,11 @@ struct Shown {
 };
 std::vector<Shown> takeShown();
 
+// Forgets what was noted of a surface that goes: the memory of a window's
+// content may be given to the next window made, which must not seem to show
+// the old one's texts.
+void forget(const Surface* surface);
+
 // A text shortened to its place before it was drawn (letters left out, a
 // mark such as "..." in their stead) where no name is meant to be cut: what
 // shows fits, and is still not the whole text.

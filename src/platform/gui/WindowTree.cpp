@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock/Clock.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gui/Covering.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowState.h"
@@ -101,6 +102,7 @@ void WindowSystem::destroyWindow(Hwnd h) {
     s_->dropRemovedFilters();
     std::erase_if(s_->modalStack, [d](const State::Modal& m) { return m.hwnd == d; });
     forgetCovering(*this, d);
+    if (const Window* dw = s_->find(d)) textcuts::forget(&dw->surface);
     if (s_->focus == d) s_->focus = 0;
     if (s_->capture == d) s_->capture = 0;
     if (s_->active == d) s_->active = 0;

@@ -1,6 +1,8 @@
 // The window tree: parents, placement in pixels, z-order, styles, destroying.
 #include "GuiFixture.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextCuts.h"
 
 namespace guitest {
 namespace {
@@ -143,6 +145,37 @@ TEST_F(WindowTree, DestroyingSendsDestroyParentFirstAndForgetsTheWindows) {
   // Handles are never used again.
   const Hwnd fresh = window(top, {0, 0, 5, 5});
   EXPECT_GT(fresh, sibling);
+}
+
+// What a window drew goes with it: a window made later may get the same
+// memory for its content, and must not seem to show the old one's texts.
+TEST_F(WindowTree, TheTextsAWindowDrewGoWithIt) {
+  const plat::FontHandle font = plat::fonts().resolve({"DejaVu Sans", 12});
+  ASSERT_TRUE(font);
+  struct Door {
+    const char* name;
+    bool destroyParent;
+  };
+  const Door doors[] = {{"the window destroyed", false}, {"its parent destroyed", true}};
+  plat::textcuts::watch(true);
+  for (const Door& d : doors) {
+    const Hwnd top = window(0, {0, 0, 200, 100});
+    const Hwnd child = window(top, {0, 0, 40, 20});
+    const Hwnd kept = window(0, {0, 0, 200, 100});
+    for (const Hwnd h : {child, kept}) {
+      plat::Painter p(*ws().surface(h));
+      font->drawLine(p, {2, 2}, "There is no file here, and it is a long name", 0);
+    }
+    const plat::Surface* keptSurface = ws().surface(kept);
+    ws().destroyWindow(d.destroyParent ? top : child);
+    for (const plat::textcuts::Shown& line : plat::textcuts::takeShown())
+      EXPECT_EQ(line.surface, keptSurface) << d.name << ": a shown line of a window gone";
+    for (const plat::textcuts::Cut& cut : plat::textcuts::take())
+      EXPECT_EQ(cut.surface, keptSurface) << d.name << ": a cut of a window gone";
+    ws().destroyWindow(top);
+    ws().destroyWindow(kept);
+  }
+  plat::textcuts::watch(false);
 }
 
 TEST_F(WindowTree, FindWindowByCaption) {

@@ -257,6 +257,7 @@ void MCDrumMatrix::SetValue(const std::string& parameter, const skin::Variant& v
 void MCDrumMatrix::Paint() {
   for (int32_t x = 1; x <= ElementsX; ++x)
     for (int32_t y = 1; y <= ElementsY; ++y) PaintCell(x, y, false, false);
+  if (PlayColumnLit) PaintColumn(PlayColumn, true);
 }
 
 // ---------------------------------------------------------------- element state
@@ -445,6 +446,7 @@ void MCDrumMatrix::moveToColumn(int32_t c) {
   if (c == PlayColumn) return;
   if (PlayColumn != 0) PaintColumn(PlayColumn, false);
   PlayColumn = c;
+  PlayColumnLit = true;
   PaintColumn(c, true);
 }
 
@@ -506,6 +508,7 @@ int32_t MCDrumMatrix::StartMe(int32_t time) {
 int32_t MCDrumMatrix::StopMe() {
   StartTime = 0;
   ClockRunning = false;
+  PlayColumnLit = false;
   PaintColumn(PlayColumn, false);
   return 0;
 }

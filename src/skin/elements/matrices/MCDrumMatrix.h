@@ -148,6 +148,8 @@ class MCDrumMatrix : public ElementBase {
 
   // Playhead and own clock.
   int32_t PlayColumn = 0;
+  // The playhead's column is drawn lit: from its step until the clock stops.
+  bool PlayColumnLit = false;
   int32_t BPM = 0;
   double StepMs = 0;
   int32_t StartTime = 0;

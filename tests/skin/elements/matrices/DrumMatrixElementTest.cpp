@@ -384,6 +384,37 @@ TEST_F(DrumMatrix, StopAndResetDrawAndClearWithoutEvents) {
   EXPECT_EQ(matrix->playColumn(), 7);
 }
 
+// A whole repaint (the scene drawn again when what covered it goes) shows
+// the playhead's notes lit while it runs, as the steps drew them, and dark
+// once it stopped.
+TEST_F(DrumMatrix, ARepaintDrawsThePlayheadAsItStands) {
+  struct Case {
+    const char* name;
+    void (*after)(MCDrumMatrix&);
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"running from outside", [](MCDrumMatrix&) {}, "PassiveRollover"},
+      {"stopped", [](MCDrumMatrix& m) { m.StopMe(); }, "Active"},
+      {"stopped, the same column asked again",
+       [](MCDrumMatrix& m) {
+         m.StopMe();
+         m.PlayMeExtern(1.3, 4.0);
+       },
+       "Active"},
+  };
+  for (const Case& c : cases) {
+    build({}, 0, true);
+    set(6, 1, 1);
+    matrix->PlayMeExtern(1.3, 4.0);
+    c.after(*matrix);
+    const plat::Pixel before = shownAt(100 + 5 * 25 + 3, 13);
+    EXPECT_EQ(before, colour(c.shown)) << c.name;
+    matrix->Paint();
+    EXPECT_EQ(shownAt(100 + 5 * 25 + 3, 13), before) << c.name << ": the repaint draws otherwise";
+  }
+}
+
 TEST_F(DrumMatrix, PushTogglesTheStateAndKeepsTheCells) {
   build();
   set(2, 2, 9);
