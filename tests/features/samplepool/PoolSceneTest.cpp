@@ -5,6 +5,7 @@
 
 #include "platform/gui/VirtualKeys.h"
 #include "PoolFixture.h"
+#include "engine/ArchiveShown.h"
 #include "support/kit/RecordingMain.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/FeatureViews.h"
@@ -100,7 +101,11 @@ class PoolSceneTest : public PoolTest {
     const SampleRecord* r = cat().record(cat().find(displayName));
     return r != nullptr ? *r : SampleRecord{};
   }
+  // The fills the scene chose to make. The engine's list is taken as unknown
+  // each time it is counted, so a fill that would make the same list again
+  // still reaches the engine and shows here.
   std::size_t refills() {
+    archive_shown::changed();
     std::size_t n = 0;
     for (const std::string& call : testsupport::ProgramWorld::engineCalls()) n += call.rfind("ClearArchive", 0) == 0;
     return n;
