@@ -15,11 +15,13 @@ namespace plat::media {
 
 namespace {
 
-// Input frames taken in at a time.
-constexpr int64_t kPiece = 4096;
-// Frames made at a time by convert() and help(), at least: a few
-// microseconds' work, so a helper soon sees again what it waits for.
-constexpr int64_t kShareFrames = 512;
+// Input frames taken in at a time: a copy's whole block, so that the frames
+// it makes are shared out among the helpers at once, not in two rounds that
+// each wait for the last share.
+constexpr int64_t kPiece = 8192;
+// Frames made at a time by convert() and help(), at least: a couple of
+// microseconds' work, so the helpers end a round close together.
+constexpr int64_t kShareFrames = 256;
 // Beyond these the table, or the clicks that fill it, grow too large.
 constexpr int64_t kMostPhases = 4096;
 constexpr int64_t kMostClickFrames = int64_t(1) << 22;
@@ -533,8 +535,13 @@ void PhaseResampler::makeUpTo(int64_t end, std::vector<int16_t>& out) {
   open_.store(true);
   for (int64_t share = nextShare_.fetch_add(1); share < shares_; share = nextShare_.fetch_add(1)) makeShare(share);
   open_.store(false);
-  // The held frames change once no helper reads them any more.
-  while (helping_.load() != 0) std::this_thread::yield();
+  // The held frames change once no helper reads them any more: at most a
+  // share's work away, a few microseconds, less than a yield may take.
+  for (int spin = 1; helping_.load() != 0; ++spin)
+    if (spin % 64 != 0)
+      __builtin_ia32_pause();
+    else
+      std::this_thread::yield();
   next_ = end;
 }
 

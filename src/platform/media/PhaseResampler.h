@@ -21,9 +21,10 @@ class PhaseResampler {
   // The same from the samples as floats, each a 16-bit sample times 1/32768
   // (WaveReader's floats): no conversion on the way in.
   [[nodiscard]] bool convert(const float* in, int64_t frames, bool last, std::vector<int16_t>& out);
-  // Called on another thread while convert() is under way (a thread waiting
-  // for it): makes a share of the frames at hand, the very frames convert()
-  // would make of them. Whether there was a share to make.
+  // Called on other threads, any number, while convert() is under way (a
+  // thread waiting for it, or one kept to help): makes a share of the frames
+  // at hand, the very frames convert() would make of them. Whether there was
+  // a share to make.
   bool help();
 
  private:

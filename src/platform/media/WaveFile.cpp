@@ -1,6 +1,7 @@
 #include "platform/media/WaveFile.h"
 
 #include <samplerate.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -228,16 +229,19 @@ class ConvertingRing {
   // Each slot's room is taken here, on the caller's thread, where the heap
   // may give memory the converter's set-up has just let go; the converting
   // thread's own heap would hold it apart.
-  ConvertingRing(Converter& convert, std::size_t blockSamples, std::size_t madeSamples) : convert_(convert) {
+  ConvertingRing(Converter& convert, std::size_t blockSamples, std::size_t madeSamples)
+      : convert_(convert), hands_(kLends ? handsToLend() : 0) {
     for (Slot& slot : slots_) {
       slot.block.reserve(blockSamples);
       slot.made.reserve(madeSamples);
     }
     thread_ = std::thread([this] { convertAll(); });
+    for (int i = 0; i < hands_; ++i) lending_[i] = std::thread([this] { lendHands(); });
   }
   ~ConvertingRing() {
     tell(quit_, true);
     thread_.join();
+    for (int i = 0; i < hands_; ++i) lending_[i].join();
   }
   ConvertingRing(const ConvertingRing&) = delete;
   ConvertingRing& operator=(const ConvertingRing&) = delete;
@@ -263,7 +267,7 @@ class ConvertingRing {
   // tens of microseconds: a side that waits looks again for a while before
   // it sleeps, as waking a sleeping thread can take longer than the block.
   // The caller, with `lend`, makes frames of the block under way meanwhile,
-  // where the converter shares them: two cores convert.
+  // where the converter shares them.
   template <class Ready>
   void awaitUntil(Ready ready, bool lend = false) {
     for (int spin = 0; spin < kSpins; ++spin) {
@@ -271,10 +275,19 @@ class ConvertingRing {
       if (lend && lendAHand())
         spin = 0;
       else
-        std::this_thread::yield();
+        pause(spin);
     }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, ready);
+  }
+  // A moment's wait in a loop that looks again: mostly a pause of the core
+  // alone (a yield is a call into the system, several microseconds on some
+  // machines), now and then a yield, so that a thread sharing the core runs.
+  static void pause(int spin) {
+    if (spin % kPausesAYield != kPausesAYield - 1)
+      __builtin_ia32_pause();
+    else
+      std::this_thread::yield();
   }
   // Sets `what`, then wakes a side that sleeps on it.
   template <class T, class V>
@@ -284,11 +297,40 @@ class ConvertingRing {
     changed_.notify_all();
   }
 
+  // Whether the converter shares a block's frames with threads that wait.
+  static constexpr bool kLends = requires(Converter & c) { c.help(); };
+
   bool lendAHand() {
-    if constexpr (requires { convert_.help(); })
+    if constexpr (kLends)
       return convert_.help();
     else
       return false;
+  }
+
+  // Threads that only make shares of the block under way, beside the
+  // converting thread and the caller: one for each core this process may
+  // run on but theirs, a few at most. They hold no frames of their own.
+  static int handsToLend() {
+    cpu_set_t cpus;
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                          ? CPU_COUNT(&cpus)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - kHandsAside, 0, kMostHands);
+  }
+
+  // While a block is converted its shares are taken as they come, looked
+  // for again at once: a share is a few microseconds' work, less than a
+  // sleeping thread takes to wake. Between blocks the hands sleep.
+  void lendHands() {
+    while (true) {
+      awaitUntil([this] { return quit_.load() || converting_.load(); });
+      if (quit_.load()) return;
+      for (int spin = 0; converting_.load() && !quit_.load();)
+        if (lendAHand())
+          spin = 0;
+        else
+          pause(spin++);
+    }
   }
 
   void convertAll() {
@@ -297,7 +339,10 @@ class ConvertingRing {
       if (quit_.load()) return;
       Slot& slot = slots_[converted_.load() % kSlots];
       slot.made.clear();
-      if (!convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made)) {
+      if (hands_ > 0) tell(converting_, true);
+      const bool converted = convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made);
+      converting_.store(false);
+      if (!converted) {
         tell(failed_, true);
         // Nothing more is converted: wait to be let go.
         awaitUntil([this] { return quit_.load(); });
@@ -307,7 +352,8 @@ class ConvertingRing {
     }
   }
 
-  static constexpr int kSpins = 200;
+  static constexpr int kSpins = 4000, kPausesAYield = 64;
+  static constexpr int kHandsAside = 2, kMostHands = 4;
   Converter& convert_;
   Slot slots_[kSlots];
   std::mutex mutex_;
@@ -317,7 +363,11 @@ class ConvertingRing {
   std::atomic<int64_t> read_ = 0, converted_ = 0;
   int64_t written_ = 0;
   std::atomic<bool> failed_ = false, quit_ = false;
+  // Set by the converting thread while it converts a block.
+  std::atomic<bool> converting_ = false;
   std::thread thread_;
+  const int hands_;
+  std::thread lending_[kMostHands];
 };
 
 // Reads the next block of `kFrames` frames into `block` and says whether it
