@@ -229,19 +229,28 @@ class ConvertingRing {
   // Each slot's room is taken here, on the caller's thread, where the heap
   // may give memory the converter's set-up has just let go; the converting
   // thread's own heap would hold it apart.
-  ConvertingRing(Converter& convert, std::size_t blockSamples, std::size_t madeSamples)
-      : convert_(convert), hands_(kLends ? handsToLend() : 0) {
+  ConvertingRing(Converter& convert, std::size_t blockSamples, std::size_t madeSamples) : convert_(convert) {
     for (Slot& slot : slots_) {
       slot.block.reserve(blockSamples);
       slot.made.reserve(madeSamples);
     }
-    thread_ = std::thread([this] { convertAll(); });
-    for (int i = 0; i < hands_; ++i) lending_[i] = std::thread([this] { lendHands(); });
+    // The hands start first, so the converting thread sees how many there
+    // are; fewer when the system gives fewer threads.
+    try {
+      for (const int wanted = kLends ? handsToLend() : 0; hands_ < wanted; ++hands_)
+        lending_[hands_] = std::thread([this] { lendHands(); });
+    } catch (const std::system_error&) {
+    }
+    try {
+      thread_ = std::thread([this] { convertAll(); });
+    } catch (...) {
+      letGo();
+      throw;
+    }
   }
   ~ConvertingRing() {
-    tell(quit_, true);
+    letGo();
     thread_.join();
-    for (int i = 0; i < hands_; ++i) lending_[i].join();
   }
   ConvertingRing(const ConvertingRing&) = delete;
   ConvertingRing& operator=(const ConvertingRing&) = delete;
@@ -295,6 +304,12 @@ class ConvertingRing {
     what.store(value);
     { const std::lock_guard lock(mutex_); }
     changed_.notify_all();
+  }
+
+  // Ends the threads' waits; the hands are gone once it returns.
+  void letGo() {
+    tell(quit_, true);
+    for (int i = 0; i < hands_; ++i) lending_[i].join();
   }
 
   // Whether the converter shares a block's frames with threads that wait.
@@ -366,8 +381,8 @@ class ConvertingRing {
   // Set by the converting thread while it converts a block.
   std::atomic<bool> converting_ = false;
   std::thread thread_;
-  const int hands_;
   std::thread lending_[kMostHands];
+  int hands_ = 0;
 };
 
 // Reads the next block of `kFrames` frames into `block` and says whether it
