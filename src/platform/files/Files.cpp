@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -557,18 +558,119 @@ std::optional<mode_t> earlierMode(const fs::path& host) {
   return st.st_mode & 07777;
 }
 
+namespace files_bounce {
+
+// Large reads and writes pass through a small buffer the caches hold: the
+// system copying straight to or from an hour's frames (hundreds of
+// megabytes, in large pages) was more than ten times slower on some
+// machines than the same bytes a piece at a time through this.
+constexpr std::size_t kBounce = std::size_t(64) << 10;
+
+// A buffer of `bytes` at an edge of `align`, for one call: nothing stays
+// taken between calls beside what the program tells it holds.
+struct Free {
+  void operator()(char* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<char, Free>;
+Buffer buffer(std::size_t bytes, std::size_t align = alignof(std::max_align_t)) {
+  return Buffer(static_cast<char*>(std::aligned_alloc(align, bytes)));
+}
+
+// The history's files take an hour's frames past the system's cache: they
+// cost no fresh cache memory then, which some machines give more slowly
+// than their disk takes the bytes. A piece at a time through a buffer at a
+// block's edge, as such transfers must be, for this many bytes or more.
+constexpr std::size_t kDirectAlign = 4096;
+constexpr std::size_t kDirectPiece = std::size_t(1) << 20;
+constexpr std::size_t kDirectAtLeast = std::size_t(256) << 10;
+
+// The open file `fd` once more, for transfers past the cache; -1 where its
+// file system takes none.
+int directlyOpened(int fd) {
+  const std::string again = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(again.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
+}
+
+// `count` bytes of `from` (whole blocks) written at `offset` (a block's
+// edge) past the cache: the bytes written, fewer where the disk took no
+// more; nothing where the transfer was refused before a byte moved.
+std::optional<uint64_t> writeDirect(int fd, const char* from, std::size_t count, uint64_t offset) {
+  const int direct = directlyOpened(fd);
+  const Buffer kept = buffer(kDirectPiece, kDirectAlign);
+  char* through = kept.get();
+  if (direct < 0 || through == nullptr) {
+    if (direct >= 0) ::close(direct);
+    return std::nullopt;
+  }
+  uint64_t done = 0;
+  while (done < count) {
+    const std::size_t n = std::min(kDirectPiece, std::size_t(count - done));
+    std::memcpy(through, from + done, n);
+    const ssize_t put = ::pwrite(direct, through, n, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put != static_cast<ssize_t>(n)) break;
+    done += n;
+  }
+  ::close(direct);
+  if (done == 0 && count > 0) return std::nullopt;  // refused, or nothing taken: the cache's way tells which
+  return done;
+}
+
+// `count` bytes at `offset` of `fd` into `out`, read past the cache; false
+// where the transfer was refused or the file is shorter.
+bool readDirect(int fd, uint64_t offset, char* out, std::size_t count) {
+  const int direct = directlyOpened(fd);
+  const Buffer kept = buffer(kDirectPiece, kDirectAlign);
+  char* through = kept.get();
+  bool ok = direct >= 0 && through != nullptr;
+  uint64_t at = offset / kDirectAlign * kDirectAlign;
+  while (ok && count > 0) {
+    const ssize_t got = ::pread(direct, through, kDirectPiece, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    ok = got > 0 && uint64_t(got) > offset - at;
+    if (!ok) break;
+    const std::size_t n = std::min(count, std::size_t(uint64_t(got) - (offset - at)));
+    std::memcpy(out, through + (offset - at), n);
+    out += n;
+    count -= n;
+    offset += n;
+    at += uint64_t(got);
+  }
+  if (direct >= 0) ::close(direct);
+  return ok;
+}
+
+}  // namespace files_bounce
+
 // Exactly `count` bytes at `offset` of an open file into `out`; false when it is shorter.
 bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
   auto* to = static_cast<char*>(out);
+  const files_bounce::Buffer kept =
+      count > files_bounce::kBounce ? files_bounce::buffer(files_bounce::kBounce) : nullptr;
+  char* through = kept.get();
   while (count > 0) {
-    const ssize_t got = ::pread(fd, to, count, static_cast<off_t>(offset));
+    const std::size_t ask = through ? std::min(count, files_bounce::kBounce) : count;
+    const ssize_t got = ::pread(fd, through ? through : to, ask, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
+    if (through) std::memcpy(to, through, static_cast<std::size_t>(got));
     to += got;
     offset += static_cast<uint64_t>(got);
     count -= static_cast<std::size_t>(got);
   }
   return true;
+}
+
+// A write of at most `count` bytes of `from` at `offset` (where the file
+// stands when below 0), through the small buffer when they are many; what
+// the write answers.
+ssize_t writeSome(int fd, const char* from, std::size_t count, off_t offset) {
+  files_bounce::Buffer kept;
+  if (count > files_bounce::kBounce && (kept = files_bounce::buffer(files_bounce::kBounce))) {
+    from = static_cast<const char*>(std::memcpy(kept.get(), from, files_bounce::kBounce));
+    count = files_bounce::kBounce;
+  }
+  return offset < 0 ? ::write(fd, from, count) : ::pwrite(fd, from, count, offset);
 }
 
 // Moves a finished temporary file over the target; removes it on failure.
@@ -1302,8 +1404,19 @@ ScratchFile::~ScratchFile() { ::close(fd_); }
 
 bool ScratchFile::append(const void* data, std::size_t count) {
   const auto* from = static_cast<const char*>(data);
+  if (!failed_ && count >= files_bounce::kDirectAtLeast && size_ % files_bounce::kDirectAlign == 0) {
+    const std::size_t blocks = count / files_bounce::kDirectAlign * files_bounce::kDirectAlign;
+    const std::optional<uint64_t> put = files_bounce::writeDirect(fd_, from, blocks, size_);
+    if (put) {
+      size_ += *put;
+      from += *put;
+      count -= *put;
+      // A full disk, or a part only: the file is no use.
+      failed_ = *put != blocks;
+    }
+  }
   while (!failed_ && count > 0) {
-    const ssize_t put = ::pwrite(fd_, from, count, static_cast<off_t>(size_));
+    const ssize_t put = writeSome(fd_, from, count, static_cast<off_t>(size_));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       failed_ = true;
@@ -1317,7 +1430,10 @@ bool ScratchFile::append(const void* data, std::size_t count) {
 }
 
 bool ScratchFile::readAt(uint64_t offset, void* out, std::size_t count) const {
-  return offset <= size_ && count <= size_ - offset && readExactly(fd_, offset, out, count);
+  if (offset > size_ || count > size_ - offset) return false;
+  if (count >= files_bounce::kDirectAtLeast && files_bounce::readDirect(fd_, offset, static_cast<char*>(out), count))
+    return true;
+  return readExactly(fd_, offset, out, count);
 }
 
 namespace {
@@ -1425,7 +1541,7 @@ void FileWriter::abandon() {
 bool FileWriter::write(std::string_view bytes) {
   while (!failed_ && !bytes.empty()) {
     const std::size_t room = withinBudget(bytes.size());
-    const ssize_t put = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
+    const ssize_t put = room == 0 ? -1 : writeSome(fd_, bytes.data(), room, -1);
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
@@ -1440,7 +1556,7 @@ bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
   auto at = static_cast<off_t>(offset);
   while (!failed_ && !bytes.empty()) {
     const std::size_t room = withinBudget(bytes.size());
-    const ssize_t put = room == 0 ? -1 : ::pwrite(fd_, bytes.data(), room, at);
+    const ssize_t put = room == 0 ? -1 : writeSome(fd_, bytes.data(), room, at);
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {

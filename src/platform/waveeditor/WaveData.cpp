@@ -371,6 +371,14 @@ void WaveData::select(int64_t start, int64_t length) {
   selEnd_ = std::clamp<int64_t>(selStart_ + std::max<int64_t>(length, 0), selStart_, n);
 }
 
+void WaveData::adoptLastShare() {
+  if (own_ || !frames_ || frames_.use_count() != 1) return;
+  Frames taken = files::takeLastShare(frames_);
+  if (frames_) return;  // another came to hold them meanwhile
+  frames_ = std::make_shared<Frames>(std::move(taken));
+  own_ = true;
+}
+
 Frames& WaveData::own() {
   if (!own_ || frames_.use_count() > 1) {
     auto copy = std::make_shared<Frames>(roomFor(frames_->size()));
@@ -816,6 +824,10 @@ bool WaveData::changeInPlace(int64_t from, int64_t to, Reads reads, const Change
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
   const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
+  // The sample as it was read, which no one else holds any more, is changed
+  // where it lies too: new frames for it would be an hour's fresh memory,
+  // which the system takes seconds to give.
+  if (large) adoptLastShare();
   if (large && alone()) {
     // The sample as it was before the last whole edit, on its way to disk,
     // leaves its memory to this one: new frames written there cost no more

@@ -195,6 +195,8 @@ class WaveData {
   void swapKept(Edit& e);
   // The frames to change in place: ours alone, copied first when shared.
   Frames& own();
+  // Read frames no one else holds now become ours to change, without a copy.
+  void adoptLastShare();
   // Makes `frames` (ours alone) the sample, the old frames kept whole in `e`.
   void takeWhole(Edit& e, std::shared_ptr<Frames> frames);
   // Empty frames with room for `samples`: the spare when it is large enough,

@@ -776,6 +776,55 @@ TEST_F(Files, WriterPutsPiecesAndCopiedStretchesTogether) {
   EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\Sub", 0), nullptr);
 }
 
+// Reads and writes of many bytes at once (an hour's frames) go in pieces,
+// a scratch file's past the system's cache where they start at a block's
+// edge: every byte arrives, in its place, at each door, for counts around
+// a piece's, starting at a block's edge and beside it.
+TEST_F(Files, ManyBytesAtOnceArriveWholeAtEveryDoor) {
+  for (const std::size_t count :
+       {std::size_t(1), std::size_t(65537), std::size_t(3 * 65536 + 5), std::size_t(2 << 20) + 4099}) {
+    SCOPED_TRACE(count);
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    const auto readBack = [&](std::string_view winPath, uint64_t offset) {
+      const auto reader = files::FileReader::open(winPath);
+      std::string got(count, '\0');
+      EXPECT_TRUE(reader && reader->readAt(offset, got.data(), count));
+      return got;
+    };
+    // Appended to a scratch file at its start and again behind one more
+    // byte, and read back from both places.
+    auto scratch = files::ScratchFile::create("C:\\Quelbo\\Mix\\");
+    ASSERT_NE(scratch, nullptr);
+    ASSERT_TRUE(scratch->append(bytes.data(), count));
+    ASSERT_TRUE(scratch->append("x", 1));
+    ASSERT_TRUE(scratch->append(bytes.data(), count));
+    EXPECT_EQ(scratch->size(), 2 * count + 1);
+    for (const uint64_t at : {uint64_t(0), uint64_t(count + 1)}) {
+      std::string got(count, '\0');
+      ASSERT_TRUE(scratch->readAt(at, got.data(), count));
+      EXPECT_EQ(got, bytes) << "scratch file at " << at;
+    }
+    std::string got(count, '\0');
+    EXPECT_FALSE(scratch->readAt(count + 2, got.data(), count)) << "past its end";
+    // Written behind a byte; then written, and over itself from its third byte.
+    {
+      auto out = files::FileWriter::create("C:\\Quelbo\\Mix\\big.bin");
+      ASSERT_NE(out, nullptr);
+      ASSERT_TRUE(out->write("y") && out->write(bytes) && out->write("z"));
+      ASSERT_TRUE(out->commit());
+    }
+    EXPECT_EQ(readBack("C:\\Quelbo\\Mix\\big.bin", 1), bytes) << "writer";
+    {
+      auto out = files::FileWriter::create("C:\\Quelbo\\Mix\\big.bin");
+      ASSERT_NE(out, nullptr);
+      ASSERT_TRUE(out->write(std::string(count + 2, ' ')) && out->writeAt(2, bytes));
+      ASSERT_TRUE(out->commit());
+    }
+    EXPECT_EQ(readBack("C:\\Quelbo\\Mix\\big.bin", 2), bytes) << "writer at an offset";
+  }
+}
+
 // A feature's working file lies in the temporary folder, its ending kept;
 // what a run that is gone left there goes at the next start, and nothing
 // else: not this run's files, nor a person's that only look alike.

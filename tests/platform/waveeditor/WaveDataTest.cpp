@@ -465,13 +465,11 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
 }
 
 // A long sample as it was read, held by no one else (the engine let go of
-// it): its first whole edit makes new frames and sends the frames read to
-// disk; each whole edit after it writes its new frames in the memory of the
-// state before the last, once that is on disk, instead of writing the sample
-// to disk first: never a third copy, nor fresh memory. Undo and redo give
-// every state back exactly, and the file read again is the file, not a state
-// whose memory once held the frames read.
-TEST(WaveDataEdits, WholeEditsOfALoadedSampleWriteWhereTheStateOnDiskWas) {
+// it): every edit, the first too, changes the frames read where they lie,
+// each undo on disk: never a second copy, nor fresh memory, which the system
+// gives an hour of slowly. Undo and redo give every state back exactly, and
+// the file read again is the file, not the frames changed where they were read.
+TEST(WaveDataEdits, EditsOfALoadedSampleChangeTheFramesReadWhereTheyLie) {
   constexpr int kFrames = 5000;
   testsupport::TempDir dir;
   const std::filesystem::path oldRoot = plat::files::root();
@@ -488,7 +486,7 @@ TEST(WaveDataEdits, WholeEditsOfALoadedSampleWriteWhereTheStateOnDiskWas) {
     ASSERT_TRUE(w.load("C:\\long.wav"));
     asRead = w.frames();
     std::vector<Frames> states{asRead};
-    std::vector<const int16_t*> memory{w.frames().data()};
+    const int16_t* read = w.frames().data();
     const SelectedEdit edits[] = {
         {"fade out", 0, 0, &WaveData::fadeOut},
         {"normalize", 0, 0, &WaveData::normalize},
@@ -502,14 +500,25 @@ TEST(WaveDataEdits, WholeEditsOfALoadedSampleWriteWhereTheStateOnDiskWas) {
       ASSERT_TRUE((w.*e.edit)());
       w.finishWritingHistory();
       EXPECT_EQ(w.historyBytesInMemory(), 0u);
-      if (memory.size() >= 2) EXPECT_EQ(w.frames().data(), memory[memory.size() - 2]) << "not the memory let go";
-      memory.push_back(w.frames().data());
+      EXPECT_EQ(w.frames().data(), read) << "not the frames read";
       states.push_back(w.frames());
     }
     undoAndRedoEvery(w, states);
     WaveData reader;
     ASSERT_TRUE(reader.load("C:\\long.wav"));
     EXPECT_EQ(reader.frames(), asRead);
+  }
+  {
+    // Frames read that another reader holds too (the engine) stay as they were read.
+    WaveData w, other;
+    w.keepHistoryIn("C:\\History\\");
+    w.setHistoryMemory(1);
+    ASSERT_TRUE(w.load("C:\\long.wav"));
+    ASSERT_TRUE(other.load("C:\\long.wav"));
+    ASSERT_EQ(other.frames().data(), w.frames().data());
+    ASSERT_TRUE(w.fadeOut());
+    EXPECT_NE(w.frames(), asRead);
+    EXPECT_EQ(other.frames(), asRead);
   }
   plat::files::setRoot(oldRoot);
 }
