@@ -447,6 +447,47 @@ TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
   openIt();
 }
 
+// A drum pad's own sound goes inside a mix that carries its samples, as a
+// clip's does: the mix opened on another computer, where the sound's file
+// is not and the pool never had it, gives the pad the copy taken out.
+TEST_F(MixFiles, APadsOwnSoundTravelsInsideTheMixToAnotherComputer) {
+  testsupport::TempDir outside;
+  const std::string stem = "\xD8\xB7\xD8\xA8\xD9\x84 \xE9\xBC\x93 pad";
+  const std::filesystem::path sound = outside.path() / (stem + ".wav");
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 / 2));
+  // The other computer's pool: the installation's before the sound was given to the pad.
+  const std::filesystem::path catalogue = host("Morvel4/QSB/Morvel40.inf");
+  const std::string otherPool = bytes(catalogue);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  script("click " + at(centreOf("MA_GROOVEGENERATOR")) + "\nwait 400\n");
+  ASSERT_TRUE(runFor(600));
+  script("drop " + at(centreOf("DP_PAD07")) + " " + sound.string() + "\nwait 300\n");
+  ASSERT_TRUE(runFor(600));
+  const auto padFile = [] { return ae::detail::state().generators.pads[6].sound.file; };
+  ASSERT_TRUE(plat::text::endsWithNoCase(padFile(), stem + ".wav")) << padFile();
+  script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\n");
+  ASSERT_TRUE(runFor(600));
+  const std::string path = "C:\\Quelbo\\Mix\\mit Trommel.mix";
+  saveEmbedding(path, "wait 500\n");
+  ASSERT_EQ(main->state().CurrentMixPath, path);
+
+  ended();
+  std::filesystem::remove(sound);
+  ASSERT_TRUE(plat::files::writeAll(plat::files::toWindows(catalogue), otherPool));
+  plat::audioengine::resetForTests();
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(1);
+  ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+  typeName(path);
+  ASSERT_TRUE(runFor(300));
+  const std::string extracted = "C:\\Quelbo\\MIXWAVES\\" + stem + ".wav";
+  EXPECT_TRUE(plat::files::fileExists(extracted)) << "no copy was taken out";
+  EXPECT_TRUE(plat::text::equalsNoCase(padFile(), extracted)) << "pad 7 plays " << padFile();
+  EXPECT_FALSE(noticeShown());
+}
+
 // A mix that carries a long sample whose file has gone is opened under the
 // progress window while the sample is taken out: Cancel gives the open up,
 // the song before kept under its own name and nothing said; opened to its

@@ -300,12 +300,18 @@ int32_t GetImportSample(char* name) {
   logCall("GetImportSample", {argOut()});
   detail::State& s = state();
   // The user samples (own wave files) the song uses, one per call, each once; then an empty name.
+  // The drum pads' sounds are the mix's too: its groove plays them, and a mix
+  // that carries its samples must bring them where their files are gone.
   std::vector<std::string> names;
   std::set<std::string> seen;
+  const auto add = [&](const SoundRef& sound) {
+    if (sound.isWave == 1 && !sound.file.empty() && !sound.name.empty() &&
+        seen.insert(plat::text::toLower(sound.name)).second)
+      names.push_back(sound.name);
+  };
   for (const Clip& c : s.model.song().clips)
-    if (c.kind == ClipKind::Sample && c.sound.isWave == 1 && !c.sound.file.empty() &&
-        seen.insert(plat::text::toLower(c.sound.name)).second)
-      names.push_back(c.sound.name);
+    if (c.kind == ClipKind::Sample) add(c.sound);
+  for (const Pad& pad : s.generators.pads) add(pad.sound);
   if (s.importCursor < names.size()) {
     detail::out(name, names[s.importCursor++]);
   } else {
