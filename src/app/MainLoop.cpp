@@ -19,7 +19,6 @@
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/volume/VolumeLibrary.h"
-#include "skin/database/SourceMaster.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/FeatureViews.h"
 #include "ui/qb_DragDrop.h"
@@ -30,16 +29,6 @@ constexpr int kVkLeftButton = 1;
 
 bool set(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) != 0; }
 bool one(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) == 1; }
-
-// After another program cut a skin file short, what was drawn from its cut
-// bytes shows zeros: those pictures are read again from their own files and
-// every scene shows them again (a hidden one when next shown).
-void readAgainCutShortPictures(MCAppMaster2* master) {
-  MCSourceMaster* sources = master != nullptr && master->Skin ? master->Skin->SourceMaster() : nullptr;
-  if (sources == nullptr) return;
-  sources->ReadAgainCutShortPictures();
-  for (int32_t s = 1; s <= master->GetSceneNumber(); ++s) guarded([&] { master->PaintScene(s); });
-}
 
 }  // namespace
 
@@ -170,12 +159,10 @@ void UniMatrix::controllerChecks() {
   eachPass(PassPoint::AfterTransport);
   step("AnimateEffectLeds", [&] { effectLeds_->AnimateEffectLeds(); });
   // A file another program cut short under the program is told once; a pass
-  // with nothing to tell stays quiet.
+  // with nothing to tell stays quiet. The pictures shown are the program's
+  // own: the cut changes none of them.
   if (const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort(); !cut.empty())
-    step("TellFilesCutShort", [&] {
-      readAgainCutShortPictures(master_.get());
-      tellUnreadableSkinFiles(cut);
-    });
+    step("TellFilesCutShort", [&] { tellUnreadableSkinFiles(cut); });
   eachPass(PassPoint::AfterLeds);
   eachPass(PassPoint::Last);
 }

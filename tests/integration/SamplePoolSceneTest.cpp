@@ -611,6 +611,66 @@ TEST_P(PoolOpenedAgain, IsMadeAnewOnlyWhereItChanged) {
   }
 }
 
+// Whenever the pool shows, its list holds what the disk holds: a sample
+// taken in while it was closed shows when it opens again over the same
+// scene, and a sample of the list written over (the song exported as WAV
+// over it, the person said Yes) shows its new length.
+struct ShownAgain {
+  const char* name;
+  bool exportOver;  // else taken in while closed
+};
+class PoolShowsTheDisk : public PoolScene, public ::testing::WithParamInterface<ShownAgain> {
+ protected:
+  // The length the list shows for a sample (quarter bars); none when it is not listed.
+  std::optional<double> lengthListed(const std::string& name) {
+    for (const auto& row : ae::detail::state().archiveRows)
+      for (const ae::detail::ArchiveClip& c : row)
+        if (c.sound.name == name) return c.length;
+    return std::nullopt;
+  }
+};
+const ShownAgain kShownAgain[] = {
+    {"ASampleTakenInWhileClosed", false},
+    {"ASampleOfTheListWrittenOverByTheSongsExport", true},
+};
+INSTANTIATE_TEST_SUITE_P(PoolScene, PoolShowsTheDisk, ::testing::ValuesIn(kShownAgain),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PoolShowsTheDisk, WheneverItShows) {
+  const ShownAgain& c = GetParam();
+  // A song with clips to export.
+  if (c.exportOver) copyDemoSong();
+  openPool();
+  const int32_t group = pool().actualGroupNum;
+  const std::string name = "Walk Song";
+  const std::string file = "C:\\Quelbo\\MIXWAVES\\" + name + ".wav";
+  const auto write = [&](int bars) {
+    ASSERT_TRUE(plat::files::writeAll(
+        file, testsupport::wave::riff(testsupport::wave::fmt(1, 1, 44100, 8) +
+                                      testsupport::wave::chunk("data", std::string(bars * 75600, '\x80')))));
+  };
+  if (c.exportOver) {
+    write(1);
+    ASSERT_NE(pool().samples.InsertNewSample(file, true, name, group), 0);
+    ASSERT_EQ(lengthListed(name), 4.0);
+    menuEntry(3);
+    ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+    typeNameReplacing(name);
+    const sampleimport::Measured m = sampleimport::measureWave(file);
+    ASSERT_EQ(m.refusal, sampleimport::Refusal::None);
+    ASSERT_GT(m.length, 4.0f) << "the song is longer than a bar";
+    EXPECT_EQ(lengthListed(name), double(m.length)) << "the list shows the length the file had";
+  } else {
+    clickOn("MA_SAMPLEPOOL");
+    ASSERT_FALSE(main->organizer().poolInUse());
+    write(3);
+    ASSERT_NE(pool().samples.InsertNewSample(file, false, name, group), 0);
+    clickOn("MA_SAMPLEPOOL");
+    ASSERT_TRUE(main->organizer().poolInUse());
+    EXPECT_EQ(lengthListed(name), 12.0) << "the sample taken in is not listed";
+  }
+}
+
 // The pool's gestures on a fresh and on a used installation, each made twice in a row.
 class PoolGesture : public PoolScene, public ::testing::WithParamInterface<Installation> {
  protected:

@@ -430,10 +430,14 @@ void qb_Arranger::ExportWavFromDialog() {
   const plat::files::FileStatus after = plat::files::fileStatus(path);
   // A sound the song plays, replaced by the export (the person said Yes), is
   // heard as the file holds it now, as after a save over a sample.
-  if (!stopped && before.file && after.file && after.lastWrite != before.lastWrite)
-    guarded([&] { proxy().R_SoundFileChanged(path); });
+  const bool writtenOver = !stopped && before.file && after.file && after.lastWrite != before.lastWrite;
+  if (writtenOver) guarded([&] { proxy().R_SoundFileChanged(path); });
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
+  // A sample of the pool written over shows its new length in the pool's list, when it shows.
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
+  if (writtenOver && pool != nullptr && app_.organizer().poolInUse())
+    guarded([&] { pool->ChangePool(app_.organizer().actualScene(), true); });
   guarded([&] { facade().Scene_ResetSceneModal(); });
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   normalCursor();

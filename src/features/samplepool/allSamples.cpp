@@ -224,6 +224,26 @@ void allSamples::dropMissingOwnFiles() {
   }
 }
 
+void allSamples::measureChangedOwnFiles() {
+  bool changed = false;
+  for (int32_t item = 1; item <= catalogue.count(); ++item) {
+    SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(item)];
+    if (r.item == 0 || r.file.empty()) continue;
+    const files::FileStatus now = files::fileStatus(r.file.view());
+    // A file gone leaves the sample as it was: it leaves the pool at the next start.
+    if (!now.file) continue;
+    const auto [seen, first] = measuredWrites_.try_emplace(item, now.lastWrite);
+    if (!first && seen->second == now.lastWrite) continue;
+    seen->second = now.lastWrite;
+    const sampleimport::Measured m = sampleimport::measureWave(r.file.str());
+    if (m.refusal != sampleimport::Refusal::None || m.length == r.length) continue;
+    r.length = r.displayLength = m.length;
+    catalogue.putInStacks(item, r);
+    changed = true;
+  }
+  if (changed) catalogue.sortStacks();
+}
+
 void allSamples::measureRowGeometry() {
   SkinEngineFacade& skin = app_.skinEngine();
   const int32_t element = pool_.SAMPLE_WINDOW_I;
@@ -311,6 +331,7 @@ void allSamples::FillSampleWindow(const std::string& sortMode, int32_t group) {
     if (pool_.explorerDa) pool_.HideExplorer();
   });
   guarded([&] { app_.main().SetDragMode(0); });
+  guarded([&] { measureChangedOwnFiles(); });
   // The list is made anew only when it would differ from the one the engine
   // shows: a million records take seconds to hand over, their fingerprint
   // a tenth of that.

@@ -109,6 +109,10 @@ class allSamples {
   void giveBlockFoldersToEngine();
   void dropMissingOwnFiles();
   void measureRowGeometry();
+  // Own samples whose file was written since the pool last looked (a song
+  // exported over one, another program) are measured again, so that a list
+  // made from the catalogue, and its fingerprint, hold what the disk holds.
+  void measureChangedOwnFiles();
 
   void reportRefusal(sampleimport::Refusal refusal, const std::string& path);
   // The import numbers, read at the first insertion of a run.
@@ -138,4 +142,6 @@ class allSamples {
   // differ only in case share a key, each its own sample.
   std::unordered_map<std::string, std::vector<int32_t>> importsByFile_;
   bool importsIndexed_ = false;
+  // Own samples' items to their file's last write when last measured.
+  std::unordered_map<int32_t, int64_t> measuredWrites_;
 };

@@ -457,6 +457,12 @@ void qb_SamplePool::ChangePool(const std::string& sceneName, bool force) {
   forceSwitch_ = false;
 }
 
+// Over the scene it was last open over, the buttons stand as they were and
+// only the list is made again (left as it is where nothing changed).
+void qb_SamplePool::PoolOpened(const std::string& sceneName) {
+  ChangePool(sceneName, text::equalsNoCase(sceneName, habIchSchon));
+}
+
 void qb_SamplePool::DropInNewGroup(const std::string& sampleName) {
   int32_t hit = 0;
   guarded([&] {

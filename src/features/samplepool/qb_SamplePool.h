@@ -89,6 +89,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // used in the scene's family; with force only the re-activation, which then
   // refills the list even when the category is the one shown.
   void ChangePool(const std::string& sceneName, bool force) override;
+  void PoolOpened(const std::string& sceneName) override;
   // A sample dragged out of the list let go over a category button: it moves to that group.
   virtual void DropInNewGroup(const std::string& sampleName);
 

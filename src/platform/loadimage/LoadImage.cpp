@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/files/MappedFiles.h"
 #include "platform/gfx/Picture.h"
 #include "platform/text/Text.h"
 
@@ -152,16 +153,10 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
 const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
   if (b.surface) return b.surface.get();
   if (b.companion) {
+    // Read into the program's own memory, never drawn from the file itself:
+    // another program may cut the file short or write over it while the
+    // picture is shown, and what is shown must not change with it.
     const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
-    if constexpr (std::endian::native == std::endian::little) {
-      // The block holds the pixels as a surface does: drawn from where the
-      // file system keeps them, not copied.
-      if (auto mapped = b.companion->mapAt(b.offset, bytes)) {
-        const auto* pixels = static_cast<const Pixel*>(mapped.get());
-        b.surface = tracked(Surface(b.width, b.height, pixels, std::move(mapped)));
-        return b.surface.get();
-      }
-    }
     // Every pixel is read over, so none is filled first.
     Surface surface(b.width, b.height, Surface::kUnfilled);
     if (b.companion->readAt(b.offset, surface.data(), bytes)) {
@@ -173,6 +168,9 @@ const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
       b.surface = tracked(std::move(surface));
       return b.surface.get();
     }
+    // The block was whole when loaded: another program cut it short since.
+    if (const auto it = companionFiles_.find(b.companion.get()); it != companionFiles_.end())
+      plat::files::noteMappedFileCutShort(it->second);
   }
   // Its companion is not written yet, or another program cut it short: the
   // picture's own file has the same pixels.
@@ -185,16 +183,6 @@ const Surface* ImageLibrary::readOwnFile(BlockPicture& b) const {
   ++fileLoads_;
   b.surface = tracked(std::move(*loaded));
   return b.surface.get();
-}
-
-void ImageLibrary::readAgainWhatWasCutShort() {
-  for (const auto& [path, b] : block_) {
-    if (!b->surface || !b->companion) continue;
-    // Its last byte tells whether the companion still holds all of it.
-    const uint64_t bytes = uint64_t(b->width) * uint64_t(b->height) * sizeof(Pixel);
-    char last = 0;
-    if (!b->companion->readAt(b->offset + bytes - 1, &last, 1)) b->surface.reset();
-  }
 }
 
 const Surface* ImageLibrary::pixelsOf(const Picture& picture) const {
@@ -244,7 +232,9 @@ bool ImageLibrary::finishCompanion() {
   if (!written) return false;
   k.lengths.push_back(k.written);
   // Read from here on; should it not open, its pictures come from their files.
-  const auto reader = plat::files::FileReader::open(fileName(k.folder, k.name, uint32_t(k.lengths.size())));
+  const std::string file = fileName(k.folder, k.name, uint32_t(k.lengths.size()));
+  const auto reader = plat::files::FileReader::open(file);
+  if (reader) companionFiles_[reader.get()] = plat::files::toHost(file).string();
   for (const auto& b : k.waiting) b->companion = reader;
   k.waiting.clear();
   return true;
@@ -354,13 +344,15 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
   for (uint32_t n = 0; n < companionCount; ++n) {
     lengths[n] = in.take(8);
     if (!in.ok) return false;
-    auto c = plat::files::FileReader::open(fileName(folder, name, n + 1));
+    const std::string file = fileName(folder, name, n + 1);
+    auto c = plat::files::FileReader::open(file);
     char head[kDataHeader];
     if (!c || c->size() != lengths[n] || lengths[n] < kDataHeader || !c->readAt(0, head, kDataHeader) ||
         std::string_view(head, 4) != std::string_view(kDataMagic, 4))
       return false;
     Bytes id(std::string_view(head + 4, 4));
     if (uint32_t(id.take(4)) != saveId) return false;
+    companionFiles_[c.get()] = plat::files::toHost(file).string();
     companions[n] = std::move(c);
   }
   // Each entry takes at least 22 bytes.

@@ -4,7 +4,8 @@
 // and saves or loads every loaded picture at once as a graphics block
 // ("data00.bin" and its companions "data01.bin", ...), so that single picture
 // files need not exist. A picture from a loaded block costs nothing until its
-// pixels are asked for (surfaceOf): only then is it read, and it is held
+// pixels are asked for (surfaceOf): only then is it read, into memory of its
+// own (a block file cut short later changes no picture read), and it is held
 // until releaseDecoded lets it go. A block can also be written while the
 // pictures load (beginBlock), each picture going into it as it is read, so
 // that building a block never holds all its pictures at once.
@@ -58,11 +59,6 @@ class ImageLibrary {
   // invalid, so this is for moments when none is in use. Pictures read from
   // their own files and not saved in a block since stay.
   void releaseDecoded();
-  // Lets go of the pixels of the block's pictures that another program cut
-  // their companion short under (what lay past its new end reads as zeros):
-  // each is read again from its own file when next asked for. Pointers
-  // surfaceOf gave for them become invalid, as with releaseDecoded.
-  void readAgainWhatWasCutShort();
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t blockCount() const { return block_.size(); }
   // How many loads read a picture file (the rest came from the block).
@@ -129,6 +125,8 @@ class ImageLibrary {
   std::unordered_map<int32_t, Picture> pictures_;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block_;  // by upper-case path
   mutable std::vector<std::shared_ptr<BlockPicture>> decoded_;            // the block's pictures held read
+  // The companions' files (host paths), to name one found cut short.
+  std::unordered_map<const plat::files::FileReader*, std::string> companionFiles_;
   std::unique_ptr<Building> building_;
   std::shared_ptr<BlockPicture> lastRead_;
   std::shared_ptr<Tally> tally_ = std::make_shared<Tally>();

@@ -55,7 +55,6 @@ void MCSourceMaster::noteUnreadable(std::string_view sourcepath) {
 }
 
 void MCSourceMaster::ReleaseDecodedPictures() { library_.releaseDecoded(); }
-void MCSourceMaster::ReadAgainCutShortPictures() { library_.readAgainWhatWasCutShort(); }
 
 bool MCSourceMaster::CheckBlockDatei(std::string_view blockPath) const {
   return toolBox_.CheckFile(toolBox_.NormalizePath(blockPath) + "data00.bin");

@@ -47,10 +47,6 @@ class MCSourceMaster {
   // Lets go of the block's pictures read for drawing so far: they are read
   // again when next drawn. Only while no picture's pixels are in use.
   void ReleaseDecodedPictures();
-  // Reads again, from their own files, the block's pictures whose bytes
-  // another program cut short under them. Only while no picture's pixels are
-  // in use.
-  void ReadAgainCutShortPictures();
   void SetPicPath(std::string_view picPath);
   // The file names of the shared sources, one a line.
   void PrintBmpListe(std::string_view path) const;

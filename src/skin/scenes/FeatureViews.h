@@ -189,6 +189,9 @@ class SamplePoolController : public FeatureController {
   int32_t actualGroupNum = 0;   // the group shown; 0 before the first switch
 
   virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
+  // The pool opened over a scene: its list shows what the catalogue and the
+  // disk hold now, also over the scene it was last open over.
+  virtual void PoolOpened(const std::string& sceneName) { ChangePool(sceneName, false); }
   // The engine scrolled the list: the scroller follows.
   virtual void FollowListScroll() {}
   virtual void SetPoolDefaults() {}

@@ -215,7 +215,7 @@ void MCSceneOrganizer::TogglePool() {
   if (equalsNoCase(state, "active")) {
     if (!sceneRow(actualScene).closesPool) {
       composition_.slot[Slot::POOL] = indexShowing(SceneShows::Pool);
-      if (!pool.firstPool) guarded([&] { pool.ChangePool(actualScene, false); });
+      if (!pool.firstPool) guarded([&] { pool.PoolOpened(actualScene); });
       poolInUse = true;
     } else {
       // The pool is not offered here: the button goes back.

@@ -248,34 +248,32 @@ TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
 }
 
 // Another program cuts the block's companion short through a picture while
-// the block is in use. What is still inside the file keeps its bytes (a
-// picture wholly inside, and the rows of the cut one before the new end);
-// nothing ends the program; the cut picture is read again from its own file
-// once asked to (or at once, when first asked for after the cut), or shows
-// nothing when that is gone too; the companion is named once, to be told.
-TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureKeepsWhatIsInsideAndIsNamedOnce) {
+// the block is in use. A picture read before the cut is the program's own
+// and shows whole; one asked for after the cut (first, or again after it was
+// let go) is read from its own file, or shows nothing when that is gone too;
+// nothing ends the program; a companion found cut short is named once, to be
+// told.
+TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureChangesNothingShownAndIsNamedOnce) {
   // Pages of its own, so that the cut falls within it: loaded last, it ends the companion.
   plat::Surface ramp(64, 64, plat::Pixel(0));
   for (int y = 0; y < ramp.height(); ++y)
     for (int x = 0; x < ramp.width(); ++x) ramp.set(x, y, plat::rgb(uint8_t(x * 4), uint8_t(y * 4), 200));
   ASSERT_TRUE(plat::saveBmpFile(ramp, "C:\\Pics\\ramp.bmp"));
-  const auto rowOf = [](const plat::Surface& s, int y) {
-    return std::vector<plat::Pixel>(s.row(y), s.row(y) + s.width());
-  };
-  enum class Shows { TopRowsOnly, Whole, Nothing };
   struct Case {
     const char* name;
     bool readBefore;   // drawn before the cut
-    bool readAgain;    // asked to read again what was cut short
+    bool letGo;        // its pixels let go of after the cut, and asked for again
     bool ownFileGone;  // the picture's own file deleted too
-    Shows shows;
+    bool shows;        // whole, else nothing
+    bool named;        // the companion found cut short
   };
   const Case cases[] = {
-      {"drawn before, as it is", true, false, false, Shows::TopRowsOnly},
-      {"drawn before, read again", true, true, false, Shows::Whole},
-      {"drawn before, read again without its file", true, true, true, Shows::Nothing},
-      {"first asked for after the cut", false, false, false, Shows::Whole},
-      {"first asked for after the cut, without its file", false, false, true, Shows::Nothing},
+      {"drawn before", true, false, false, true, false},
+      {"drawn before, its file gone too", true, false, true, true, false},
+      {"drawn before, let go and asked for again", true, true, false, true, true},
+      {"drawn before, let go and asked for again without its file", true, true, true, false, true},
+      {"first asked for after the cut", false, false, false, true, true},
+      {"first asked for after the cut, without its file", false, false, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,31 +294,26 @@ TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureKeepsWhatIsInsideAndIsNa
     const std::filesystem::path companion = dir.path() / "c" / "Pics" / "data01.bin";
     std::filesystem::resize_file(companion, std::filesystem::file_size(companion) - 8192);
     if (c.ownFileGone) EXPECT_TRUE(plat::files::deleteFile("C:\\Pics\\ramp.bmp"));
-    if (c.readAgain) reader.readAgainWhatWasCutShort();
+    if (c.letGo) reader.releaseDecoded();
     if (!c.readBefore) {
       int32_t w, h, pitch, data;
       cut = reader.LoadRGBBitmap("C:\\Pics\\ramp.bmp", w, h, pitch, data, cut);
     }
     const plat::Surface* shown = reader.surfaceOf(cut);
-    switch (c.shows) {
-      case Shows::TopRowsOnly:
-        ASSERT_NE(shown, nullptr);
-        // The row past the end first: reading it is what finds the cut.
-        EXPECT_EQ(rowOf(*shown, 63), std::vector<plat::Pixel>(64, 0)) << "a row past its new end";
-        EXPECT_EQ(rowOf(*shown, 0), rowOf(ramp, 0)) << "a row still inside the file";
-        break;
-      case Shows::Whole:
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(*shown, ramp);
-        break;
-      case Shows::Nothing:
-        EXPECT_EQ(shown, nullptr);
-        break;
+    if (c.shows) {
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(*shown, ramp);
+    } else {
+      EXPECT_EQ(shown, nullptr);
     }
     EXPECT_EQ(*reader.surfaceOf(inside), red) << "a picture wholly inside the file";
     const std::vector<std::string> named = plat::files::takeMappedFilesCutShort();
-    ASSERT_EQ(named.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(named[0]).filename(), "data01.bin");
+    if (c.named) {
+      ASSERT_EQ(named.size(), 1u);
+      EXPECT_EQ(std::filesystem::path(named[0]).filename(), "data01.bin");
+    } else {
+      EXPECT_TRUE(named.empty());
+    }
     EXPECT_TRUE(plat::files::takeMappedFilesCutShort().empty()) << "named once";
   }
 }
