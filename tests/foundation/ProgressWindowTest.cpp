@@ -177,15 +177,18 @@ TEST_F(ProgressWindowTest, SlowStepsOnTheTestClockShowProgressWhereAPersonsClock
         EXPECT_GE(progressShownAtMicros(), start + c.shownAfterMs * 1000)
             << "taken as shown before a person's clock would have shown it";
         // Seen to take long, it need not wait for the screen to have waited.
-        if (c.shownAfterMs < WorkInSteps::kShowAfterHeldMs)
+        if (c.shownAfterMs < WorkInSteps::kShowAfterHeldMs) {
           EXPECT_LT(progressShownAtMicros(), start + WorkInSteps::kShowAfterHeldMs * 1000)
               << "work seen to take long waited for the screen";
+        }
         EXPECT_EQ(progressHiddenAtMicros(), 0u);
       } else {
         EXPECT_EQ(progressShownAtMicros(), before) << "quick steps taken for progress shown";
       }
     }
-    if (c.shownAfterMs > 0) EXPECT_NE(progressHiddenAtMicros(), 0u) << "the work ended and still shows progress";
+    if (c.shownAfterMs > 0) {
+      EXPECT_NE(progressHiddenAtMicros(), 0u) << "the work ended and still shows progress";
+    }
   }
 }
 

@@ -116,7 +116,9 @@ TEST_F(MissingLibraries, AFeatureWhoseLibraryCannotBeLoadedTellsItAndTheProgramG
       {"voice generator",
        {"libespeak-ng.so.1"},
        [&](bool missing) {
-         if (missing) EXPECT_EQ(voicesListed(), 0);
+         if (missing) {
+           EXPECT_EQ(voicesListed(), 0);
+         }
        }},
   };
   for (const auto& c : cases) {

@@ -517,7 +517,9 @@ TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
       const std::string text = textOf(unit, std::size_t(letters));
       f.open();
       run(selectAll + "type " + text + "\n");
-      if (f.told) EXPECT_EQ(f.told(), text) << "the feature was told of another text";
+      if (f.told) {
+        EXPECT_EQ(f.told(), text) << "the feature was told of another text";
+      }
       plat::gui::ws().setClipboardText("");
       run("key down CONTROL\nkey down A\nkey up A\nkey down C\nkey up C\nkey up CONTROL\n");
       EXPECT_EQ(plat::gui::ws().clipboardText(), text);

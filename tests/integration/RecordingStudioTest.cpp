@@ -691,10 +691,11 @@ TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightSho
         EXPECT_NEAR(double(in[i].frame - in[i - 1].frame), beat, 2.0) << "click " << i;
       // The song starts at bar 1: its first beat, and with a count-in the one counting in, is the bar's first.
       for (std::size_t i = 0; i < in.size(); ++i) {
-        if (i % 4 == 0)
+        if (i % 4 == 0) {
           EXPECT_GT(in[i].peak, 1.5f * in[1].peak) << "click " << i << " begins a bar";
-        else
+        } else {
           EXPECT_NEAR(in[i].peak, in[1].peak, 0.1f * in[1].peak) << "click " << i;
+        }
       }
     }
   }

@@ -607,7 +607,9 @@ TEST_P(PoolOpenedAgain, IsMadeAnewOnlyWhereItChanged) {
     std::size_t made = 0;
     for (const std::string& call : testsupport::ProgramWorld::engineCalls())
       made += call.rfind("CreateArchiveClip,", 0) == 0 ? 1 : 0;
-    if (time == 1 || c.added.empty()) EXPECT_EQ(made, 0u) << "the list was made again";
+    if (time == 1 || c.added.empty()) {
+      EXPECT_EQ(made, 0u) << "the list was made again";
+    }
   }
 }
 

@@ -74,6 +74,8 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
     for (int32_t i = 0; i < 4 * 44100; ++i)
       for (int c = 0; c < 2; ++c) input.samples.push_back(int16_t((i * (c + 3)) % 20000 - 10000));
     ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
+    ASSERT_TRUE(testsupport::wave::writeSine(plat::files::toHost(kShortSound), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                                             44100, 66150));
     setenv("QUELBO_RECORD_INPUT", (root.path() / "c" / "input.wav").c_str(), 1);
     fs::create_directories(own());
   }
@@ -161,6 +163,21 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
       t.typeName(typed);
     };
   }
+  // The song made one clip of a second and a half: an export renders little
+  // and still writes some hundred kilobytes, more than a disk filling up or a
+  // size limit takes. The generators' patterns stay for the doors that save them.
+  static constexpr const char* kShortSound = "C:\\a bar of sound.wav";
+  static void shortSong(SaveDoors&) {
+    namespace ae = plat::audioengine;
+    ae::Song song = ae::detail::state().model.song();
+    ae::Clip clip;
+    clip.id = song.nextClipId;
+    clip.sound.name = "a bar of sound";
+    clip.sound.file = kShortSound;
+    song.clips = {clip};
+    ae::detail::state().model.replaceSong(std::move(song));
+    ae::detail::songChanged();
+  }
   // Saved, a wave becomes a sample of the pool.
   static bool inThePool(SaveDoors& t, const std::string& path) { return t.catalogued(path); }
   static const std::vector<Door>& doors() {
@@ -193,7 +210,7 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            t.typeName(typed);
            ASSERT_TRUE(t.runFor(1500));
          },
-         nullptr, true},
+         nullptr, true, shortSong},
         {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
          [](SaveDoors& t, const std::string& typed) {
            // Through its button, as a person opens it: the pads then take the keys.
@@ -285,7 +302,7 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            t.script("click " + pointText(t.centreOf("VE_START")) + "\nwait 300\n" + t.answer + "wait 100\n");
            ASSERT_TRUE(t.runFor(1300));
          },
-         nullptr, true},
+         nullptr, true, shortSong},
     };
     return all;
   }
@@ -385,6 +402,7 @@ TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNe
     SCOPED_TRACE(std::string("killed: ") + name);
     const std::string winPath = std::string("C:\\") + door->folder + kName + door->ending;
     const std::string earlier = doorFileBytes(plat::files::toHost(winPath));
+    if (door->prepare) door->prepare(*this);
     answer = asksFirst(*door) ? kYes : "";
     const pid_t killed = ::fork();
     if (killed == 0) {
@@ -810,16 +828,24 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
         const std::string winPath = std::string("C:\\") + door.folder + name + door.ending;
         std::string earlier;
         ae::Clip clip;
+        // What there is to save, and a sample's earlier file in the song, at
+        // its end (again where the preparation made the song anew).
+        const auto prepared = [&] {
+          if (door.prepare) door.prepare(*this);
+          if (!sample || ae::detail::state().model.clip(clip.id) != nullptr) return;
+          clip.pos = ae::detail::state().model.lengthInBars() * 4.0;
+          clip.id = ae::detail::state().model.addClip(clip);
+          EXPECT_NE(clip.id, 0) << "the earlier file is not in the song";
+        };
         if (sample) {
           // The song plays the earlier file, heard once already.
           const std::filesystem::path host = plat::files::toHost(winPath);
           ASSERT_TRUE(testsupport::wave::writeSine(host, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 20000));
           earlier = doorFileBytes(host);
           clip.track = 0;
-          clip.pos = 400.0 + 8 * double(d * 4 + (otherCase ? 2 : 0) + round);
           clip.sound.name = name;
           clip.sound.file = winPath;
-          ASSERT_NE(ae::detail::state().model.addClip(clip), 0);
+          prepared();
           ASSERT_TRUE(playsAsTheFileHolds(clip));
         } else {
           earlier = earlierFile(door, winPath);
@@ -827,7 +853,7 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
 
         // No: nothing replaced, and another name asked for.
         int asked = plat::msgbox::lastShown().count;
-        if (door.prepare) door.prepare(*this);
+        prepared();
         answer = std::string("wait 200\n") +
                  (questionShot
                       ? ""
@@ -855,7 +881,7 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
         }
         // The new work is still there: saved under another name.
         const std::string fresh = std::string("C:\\") + door.folder + name + " anew" + door.ending;
-        if (door.prepare) door.prepare(*this);
+        prepared();
         door.save(*this, name + " anew");
         closeNotice();
         EXPECT_GT(bytesOf(fresh).size(), 44u) << "the new work was not saved under another name";
@@ -865,7 +891,7 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
 
         // Yes: the file replaced, and the song plays it as it is now.
         asked = plat::msgbox::lastShown().count;
-        if (door.prepare) door.prepare(*this);
+        prepared();
         answer = kYes;
         door.save(*this, typed);
         answer.clear();

@@ -185,10 +185,11 @@ TEST_P(SkinAndRowsTest, TheStartSaysWhatTheSkinLeavesOutWithTheRowsName) {
   Log lines;
   for (const std::string& line : plat::text::splitLines(said))
     if (line.find("the skin and the feature table disagree") != std::string::npos) lines.push_back(line);
-  if (*c.said == '\0')
+  if (*c.said == '\0') {
     EXPECT_EQ(lines, Log{});
-  else
+  } else {
     EXPECT_EQ(lines, Log{std::string("quelbo: the skin and the feature table disagree: ") + c.said});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

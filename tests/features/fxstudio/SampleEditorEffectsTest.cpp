@@ -371,10 +371,11 @@ TEST_F(SampleEditorEffectsTest, TheVolumeSliderIsAGainInDecibels) {
   } cases[] = {{500, 0}, {1000, 12}, {750, 6}, {375, -12}, {250, -24}, {1, -47.904}, {-5, -1000}, {1200, 12}};
   for (const auto& c : cases) {
     const double gain = qb_SampleEditor::volumeGain(c.value);
-    if (c.decibels <= -1000)
+    if (c.decibels <= -1000) {
       EXPECT_EQ(gain, 0.0) << c.value;
-    else
+    } else {
       EXPECT_NEAR(20 * std::log10(gain), c.decibels, 1e-9) << c.value;
+    }
   }
   EXPECT_EQ(qb_SampleEditor::volumeGain(0), 0.0);
 }

@@ -350,7 +350,9 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
     if (c.does) {
       ASSERT_FALSE(pushed.empty());
       EXPECT_EQ(pushed.front(), c.does);
-      if (c.code == vk::Space) EXPECT_EQ(studio->playEditor, !c.playing) << "Space plays or stops";
+      if (c.code == vk::Space) {
+        EXPECT_EQ(studio->playEditor, !c.playing) << "Space plays or stops";
+      }
     } else {
       EXPECT_TRUE(pushed.empty());
     }

@@ -60,10 +60,11 @@ TEST(NoisePresetFile, EveryFieldStandsAtItsOffset) {
       {"step length 16", 288, 4.0, false}, {"trigger again", 296, 296.125, false},
   };
   for (const auto& f : fields) {
-    if (f.isInt)
+    if (f.isInt) {
       EXPECT_EQ(i32At(b, f.offset), int32_t(f.value)) << f.field;
-    else
+    } else {
       EXPECT_EQ(f64At(b, f.offset), f.value) << f.field;
+    }
   }
   const std::string sound = noiseset::encode(distinct(), false);
   ASSERT_EQ(sound.size(), noiseset::kSoundBytes);

@@ -484,15 +484,17 @@ TEST_F(Playback, TheEditorsSharedFramesSoundAsWrittenOnesWithoutACopy) {
     SCOPED_TRACE(c.what);
     int32_t handle = 0;
     ASSERT_EQ(ae::AlocateEditSample(kFrames, &handle), 0);
-    if (c.shared)
+    if (c.shared) {
       ASSERT_TRUE(ae::shareEditBuffer(handle, frames, 0, kFrames));
-    else
+    } else
       std::copy(frames->begin(), frames->end(), ae::editBuffer(handle, nullptr));
     const testsupport::AllocationWatch watch;
     starts.push_back(frameNow());
     ae::EditPlay(1);
     run(1000);
-    if (c.shared && testsupport::AllocationWatch::sees()) EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    if (c.shared && testsupport::AllocationWatch::sees()) {
+      EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    }
     ae::EditPlay(0);
     run(200);
   }
@@ -556,7 +558,9 @@ TEST_F(Playback, TheEditorsSampleThroughEffectsIsMadeAsItPlays) {
     ae::EditPlay(1);
     run(uint32_t(1000 * heard.back().compared / 44100 + 200));
     ae::EditPlay(0);
-    if (testsupport::AllocationWatch::sees()) EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    if (testsupport::AllocationWatch::sees()) {
+      EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    }
     run(500);
   }
   const Wave w = played();

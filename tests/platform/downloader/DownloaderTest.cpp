@@ -59,10 +59,11 @@ TEST_F(DownloadToFile, AFailedDownloadLeavesNoFileAndKeepsTheOldOne) {
     plat::files::setWriteBudget(c.diskRoom);
     EXPECT_NE(plat::downloader::URLDownloadToFile(c.url, c.target), 0);
     plat::files::setWriteBudget(-1);
-    if (std::string(c.hostTarget) == "c/Quelbo/old.wav")
+    if (std::string(c.hostTarget) == "c/Quelbo/old.wav") {
       EXPECT_EQ(dir_.read(c.hostTarget), "kept");
-    else
+    } else {
       EXPECT_FALSE(std::filesystem::exists(dir_.path() / c.hostTarget));
+    }
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "c/Quelbo"))
       EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
   }

@@ -701,10 +701,11 @@ TEST_F(Files, MappedPiecesLetGoOfLeaveTheHeldOnesReadable) {
   }
   const auto heldAreIntact = [&] {
     for (const Piece& piece : pieces)
-      if (piece.mapped)
+      if (piece.mapped) {
         ASSERT_EQ(std::string_view(static_cast<const char*>(piece.mapped.get()), piece.count),
                   std::string_view(bytes).substr(piece.offset, piece.count))
             << piece.offset;
+      }
   };
   heldAreIntact();
   for (const std::size_t letGo : {1, 2, 4, 5, 6, 9, 10, 11, 16, 17, 23}) pieces[letGo].mapped.reset();

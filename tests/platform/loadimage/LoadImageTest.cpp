@@ -293,7 +293,9 @@ TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureChangesNothingShownAndIs
     }
     const std::filesystem::path companion = dir.path() / "c" / "Pics" / "data01.bin";
     std::filesystem::resize_file(companion, std::filesystem::file_size(companion) - 8192);
-    if (c.ownFileGone) EXPECT_TRUE(plat::files::deleteFile("C:\\Pics\\ramp.bmp"));
+    if (c.ownFileGone) {
+      EXPECT_TRUE(plat::files::deleteFile("C:\\Pics\\ramp.bmp"));
+    }
     if (c.letGo) reader.releaseDecoded();
     if (!c.readBefore) {
       int32_t w, h, pitch, data;

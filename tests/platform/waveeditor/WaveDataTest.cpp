@@ -453,7 +453,9 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
       w.select(e.selStart, e.selLength);
       ASSERT_TRUE((w.*e.edit)());
       w.finishWritingHistory();
-      if (sample != nullptr) EXPECT_EQ(w.frames().data(), sample) << "the frames were copied";
+      if (sample != nullptr) {
+        EXPECT_EQ(w.frames().data(), sample) << "the frames were copied";
+      }
       sample = w.frames().data();
       EXPECT_EQ(w.historyBytesInMemory(), 0u);
       states.push_back(w.frames());
@@ -577,9 +579,9 @@ TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
       EXPECT_EQ(w.frames().data() == sample, alone) << "changed where it lies";
       const Frames after = w.frames();
       EXPECT_NE(after, before);
-      if (alone)
+      if (alone) {
         EXPECT_EQ(after, madeNew[k]);
-      else
+      } else
         madeNew.push_back(after);
       ASSERT_TRUE(w.undo());
       EXPECT_EQ(w.frames(), before);

@@ -285,19 +285,21 @@ TEST(WaveAnzeige, DrawsInsideThePictureOnlyPlainOverItOrInColours) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kPitchPixels; ++x) {
         const plat::Pixel p = px[std::size_t(y) * kPitchPixels + x];
-        if (x >= kW)
+        if (x >= kW) {
           EXPECT_EQ(p, kGuard) << x << "," << y;
-        else if (p == kGuard)
+        } else if (p == kGuard) {
           ++guards;
-        else if (p == (coloured ? plat::fromColorref(0x00FF00) : plat::rgb(0, 0, 0)))
+        } else if (p == (coloured ? plat::fromColorref(0x00FF00) : plat::rgb(0, 0, 0))) {
           ++wave;
+        }
       }
     EXPECT_GE(wave, kW);  // at least one pixel of wave a column
     // The plain drawing keeps the picture behind the wave; the coloured one paints its back colour.
-    if (coloured)
+    if (coloured) {
       EXPECT_EQ(guards, 0);
-    else
+    } else {
       EXPECT_GT(guards, kW);
+    }
   }
   plat::files::setRoot(oldRoot);
 }
