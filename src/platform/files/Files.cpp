@@ -666,7 +666,7 @@ bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
 // the write answers.
 ssize_t writeSome(int fd, const char* from, std::size_t count, off_t offset) {
   files_bounce::Buffer kept;
-  if (count > files_bounce::kBounce && (kept = files_bounce::buffer(files_bounce::kBounce))) {
+  if (count >= files_bounce::kBounce && (kept = files_bounce::buffer(files_bounce::kBounce))) {
     from = static_cast<const char*>(std::memcpy(kept.get(), from, files_bounce::kBounce));
     count = files_bounce::kBounce;
   }
@@ -1540,7 +1540,9 @@ void FileWriter::abandon() {
 
 bool FileWriter::write(std::string_view bytes) {
   while (!failed_ && !bytes.empty()) {
-    const std::size_t room = withinBudget(bytes.size());
+    // Asked of the budget only what one write puts: bytes granted and not
+    // written would be taken from what the disk still has room for.
+    const std::size_t room = withinBudget(std::min(bytes.size(), files_bounce::kBounce));
     const ssize_t put = room == 0 ? -1 : writeSome(fd_, bytes.data(), room, -1);
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
@@ -1555,7 +1557,9 @@ bool FileWriter::write(std::string_view bytes) {
 bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
   auto at = static_cast<off_t>(offset);
   while (!failed_ && !bytes.empty()) {
-    const std::size_t room = withinBudget(bytes.size());
+    // Asked of the budget only what one write puts: bytes granted and not
+    // written would be taken from what the disk still has room for.
+    const std::size_t room = withinBudget(std::min(bytes.size(), files_bounce::kBounce));
     const ssize_t put = room == 0 ? -1 : writeSome(fd_, bytes.data(), room, at);
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
