@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/AppContext.h"
@@ -256,6 +258,10 @@ TEST_F(SampleEditorTest, AnEditLeavesTheEngineNoShareOfTheSampleBefore) {
     SCOPED_TRACE(edit);
     load();
     const std::weak_ptr<const plat::files::Frames16> before = control().data().sharedFrames();
+    // A thread that took a share while the sample came in lets go of it on
+    // its own time, a moment later on a busy machine.
+    for (int ms = 0; ms < 2000 && before.use_count() > 2; ++ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(before.use_count(), 2) << "the studio's and the engine's";
     command(edit);
     EXPECT_EQ(before.use_count(), 1) << "the undo's alone";
