@@ -940,4 +940,33 @@ TEST_F(RecordingStudioTest, StopEndsATakeWhileANoticeAboutItIsUp) {
   EXPECT_FALSE(message.messageInUse);
 }
 
+// Play pressed while a take runs into memory (the temporary folder takes no
+// file, told at Record) ends the take; the take cannot be played back from a
+// file, and Play says so instead of going dark without a word.
+TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  showScene("RECORDINGSTUDIO");
+  const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  const std::shared_ptr<void> writable(nullptr, [&](void*) {
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  });
+  auto& message = *main->features().find<qb_Message>();
+  for (const int round : {1, 2}) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(studio().rec);
+    ASSERT_TRUE(message.messageInUse) << "the take is told held at Record";
+    keys("key down RETURN\nkey up RETURN\n");
+    ASSERT_FALSE(message.messageInUse);
+    ASSERT_TRUE(runFor(500));
+    clickOn("RS_PLAY");
+    EXPECT_FALSE(studio().rec) << "the take still records after Play";
+    EXPECT_NE(main->appMaster()->GetButtonState(studio().PLAY_I), "active") << "Play lit with nothing playing";
+    EXPECT_TRUE(message.messageInUse) << "Play did nothing and said nothing";
+    keys("key down RETURN\nkey up RETURN\n");
+  }
+}
+
 }  // namespace

@@ -151,11 +151,14 @@ void qb_RecordingStudio::playCommand(const std::string&) {
     return;
   }
   const bool wasRecording = rec;
+  // The Stop forgets that the take was told held at Record.
+  const bool toldAtRecord = rec && heldTold;
   if (rec) stopPushed();
   if (!takeFileWritten()) {
     guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive"); });
-    // Stopped just now, the take was told held at its Stop already.
-    if (!wasRecording) takeHeldNotice();
+    // A take stopped just now was told held at its Stop, unless it was told
+    // so at Record: then the Stop said nothing, and Play must.
+    if (!wasRecording || toldAtRecord) takeHeldNotice();
     return;
   }
   Playing = true;
