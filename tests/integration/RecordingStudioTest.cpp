@@ -54,6 +54,20 @@ class RecordingStudioTest : public ProgramTest {
     ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
     setenv("QUELBO_RECORD_INPUT", (root.path() / "c" / "input.wav").c_str(), 1);
   }
+  // The program started and its studio shown, with a temporary folder that
+  // takes no file (a take then runs into memory) until what it answers goes.
+  std::shared_ptr<const std::filesystem::path> studioWhereTheTemporaryFolderTakesNoFile() {
+    started(false);
+    if (!runFor(300)) return nullptr;
+    showScene("RECORDINGSTUDIO");
+    const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    return {new std::filesystem::path(temp), [](const std::filesystem::path* folder) {
+              std::filesystem::permissions(*folder, std::filesystem::perms::owner_write,
+                                           std::filesystem::perm_options::add);
+              delete folder;
+            }};
+  }
   void TearDown() override {
     unsetenv("QUELBO_RECORD_INPUT");
     ProgramTest::TearDown();
@@ -917,14 +931,8 @@ TEST_F(RecordingStudioTest, TheTurntableFollowsTheHandAndSpringsBack) {
 // waits to be answered. The click on Record that brought the notice ends
 // with its release, as any click does.
 TEST_F(RecordingStudioTest, StopEndsATakeWhileANoticeAboutItIsUp) {
-  started(false);
-  ASSERT_TRUE(runFor(300));
-  showScene("RECORDINGSTUDIO");
-  const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
-  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-  const std::shared_ptr<void> writable(nullptr, [&](void*) {
-    std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  });
+  const auto writable = studioWhereTheTemporaryFolderTakesNoFile();
+  ASSERT_NE(writable, nullptr);
   auto& message = *main->features().find<qb_Message>();
   clickOn("RS_RECORD");
   ASSERT_TRUE(studio().rec);
@@ -944,14 +952,8 @@ TEST_F(RecordingStudioTest, StopEndsATakeWhileANoticeAboutItIsUp) {
 // file, told at Record) ends the take; the take cannot be played back from a
 // file, and Play says so instead of going dark without a word.
 TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
-  started(false);
-  ASSERT_TRUE(runFor(300));
-  showScene("RECORDINGSTUDIO");
-  const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
-  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-  const std::shared_ptr<void> writable(nullptr, [&](void*) {
-    std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  });
+  const auto writable = studioWhereTheTemporaryFolderTakesNoFile();
+  ASSERT_NE(writable, nullptr);
   auto& message = *main->features().find<qb_Message>();
   for (const int round : {1, 2}) {
     SCOPED_TRACE("round " + std::to_string(round));
