@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -518,11 +519,17 @@ bool WaveWriter::write(const int16_t* interleaved, int64_t frames) {
   if (out_ == nullptr || failed_) return false;
   if (frames <= 0) return true;
   const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
-  std::string bytes(count * 2, '\0');
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint16_t>(interleaved[i]);
-    bytes[2 * i] = static_cast<char>(v & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(v >> 8);
+  // A WAV's samples are little-endian: on such a machine they are written
+  // from where they lie, elsewhere turned in a buffer kept for the next block.
+  std::string_view bytes(reinterpret_cast<const char*>(interleaved), count * 2);
+  if constexpr (std::endian::native != std::endian::little) {
+    turned_.resize(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto v = static_cast<uint16_t>(interleaved[i]);
+      turned_[2 * i] = static_cast<char>(v & 0xFF);
+      turned_[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    bytes = turned_;
   }
   dataBytes_ += bytes.size();
   // A WAV's sizes are 32-bit: more cannot be one file.

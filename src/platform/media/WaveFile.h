@@ -136,6 +136,8 @@ class WaveWriter {
   int32_t channels_ = 0;
   uint64_t dataBytes_ = 0;
   bool failed_ = false;
+  // A block's bytes turned little-endian, where the machine keeps them otherwise.
+  std::string turned_;
 };
 
 }  // namespace plat::media
