@@ -555,6 +555,10 @@ void PhaseResampler::makeShare(int64_t share) {
 }
 
 bool PhaseResampler::help() {
+  // A first look that writes nothing: threads that look again and again
+  // while there is no share would otherwise take the counters' line from
+  // the threads at work.
+  if (!open_.load() || nextShare_.load() >= shares_) return false;
   // Counted before it looks, so convert() never changes what a helper reads.
   helping_.fetch_add(1);
   bool made = false;

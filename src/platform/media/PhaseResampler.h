@@ -60,11 +60,15 @@ class PhaseResampler {
   // `nextShare_` by convert() and by help(). `open_` says they may be taken;
   // `helping_` counts the helpers at work, who convert() waits for before the
   // held frames change.
-  int64_t shareFrom_ = 0, shareTo_ = 0, shareFrames_ = 0, shares_ = 0;
+  // The counters each have a line of the cache to themselves: what the
+  // shares read is set once a round and stays in every core's cache.
+  int64_t shareFrom_ = 0, shareTo_ = 0, shareFrames_ = 0;
+  // Read by a helper's first look, before it is counted.
+  std::atomic<int64_t> shares_ = 0;
   int16_t* shareOut_ = nullptr;
-  std::atomic<int64_t> nextShare_ = 0;
   std::atomic<bool> open_ = false;
-  std::atomic<int> helping_ = 0;
+  alignas(64) std::atomic<int64_t> nextShare_ = 0;
+  alignas(64) std::atomic<int> helping_ = 0;
 };
 
 }  // namespace plat::media

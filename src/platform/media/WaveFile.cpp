@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -261,11 +260,12 @@ class ConvertingRing {
   bool hasRoom() const { return read_ - written_ < kSlots; }
   bool pending() const { return read_ > written_; }
   Slot& toRead() { return slots_[read_ % kSlots]; }
-  void read() { tell(read_, read_ + 1); }
+  void read() { tell(read_, read_ + 1, toConverter_); }
   bool madeReady() const { return converted_.load() > written_; }
   // Null when a conversion failed.
   const Slot* nextMade() {
-    awaitUntil([this] { return failed_.load() || converted_.load() > written_; }, true);
+    awaitUntil(
+        toCaller_, [this] { return failed_.load() || converted_.load() > written_; }, true);
     return converted_.load() > written_ ? &slots_[written_ % kSlots] : nullptr;
   }
   void written() { ++written_; }
@@ -273,43 +273,50 @@ class ConvertingRing {
  private:
   static constexpr int64_t kSlots = 2;
 
-  // A block takes the other side about as long as it takes this one, some
-  // tens of microseconds: a side that waits looks again for a while before
-  // it sleeps, as waking a sleeping thread can take longer than the block.
-  // The caller, with `lend`, makes frames of the block under way meanwhile,
+  // A block takes the other side some tens of microseconds, and waking a
+  // sleeping thread can take as long: a side that waits looks again for
+  // about that long, then sleeps until the other side rings its bell, so a
+  // thread with nothing to do does not hold a core for the whole save. The
+  // caller, with `lend`, makes frames of the block under way meanwhile,
   // where the converter shares them.
   template <class Ready>
-  void awaitUntil(Ready ready, bool lend = false) {
-    for (int spin = 0; spin < kSpins; ++spin) {
+  void awaitUntil(std::atomic<uint32_t>& bell, Ready ready, bool lend = false) {
+    for (auto until = Clock::now() + kLook;;) {
       if (ready()) return;
       if (lend && lendAHand())
-        spin = 0;
-      else
-        pause(spin);
+        until = Clock::now() + kLook;
+      else if (!lookedAWhile(until))
+        break;
     }
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, ready);
+    while (true) {
+      // Rung after what it tells is set: a change after this look wakes the wait at once.
+      const uint32_t rung = bell.load();
+      if (ready()) return;
+      bell.wait(rung);
+    }
   }
-  // A moment's wait in a loop that looks again: mostly a pause of the core
-  // alone (a yield is a call into the system, several microseconds on some
-  // machines), now and then a yield, so that a thread sharing the core runs.
-  static void pause(int spin) {
-    if (spin % kPausesAYield != kPausesAYield - 1)
-      __builtin_ia32_pause();
-    else
+  using Clock = std::chrono::steady_clock;
+  // A few pauses of the core, now and then a yield, so that a thread
+  // sharing the core runs; false once `until` has passed.
+  static bool lookedAWhile(Clock::time_point until) {
+    thread_local unsigned looks = 0;
+    if (++looks % kLooksAYield == 0)
       std::this_thread::yield();
+    else
+      for (unsigned i = 0; i < kPausesALook; ++i) __builtin_ia32_pause();
+    return Clock::now() < until;
   }
-  // Sets `what`, then wakes a side that sleeps on it.
+  // Sets `what`, then wakes the side that sleeps on `bell`.
   template <class T, class V>
-  void tell(std::atomic<T>& what, V value) {
+  static void tell(std::atomic<T>& what, V value, std::atomic<uint32_t>& bell) {
     what.store(value);
-    { const std::lock_guard lock(mutex_); }
-    changed_.notify_all();
+    bell.fetch_add(1);
+    bell.notify_all();
   }
 
   // Ends the threads' waits; the hands are gone once it returns.
   void letGo() {
-    tell(quit_, true);
+    for (auto* bell : {&toConverter_, &toCaller_, &toHands_}) tell(quit_, true, *bell);
     for (int i = 0; i < hands_; ++i) lending_[i].join();
   }
 
@@ -334,53 +341,57 @@ class ConvertingRing {
     return std::clamp(cores - kHandsAside, 0, kMostHands);
   }
 
-  // While a block is converted its shares are taken as they come, looked
-  // for again at once: a share is a few microseconds' work, less than a
-  // sleeping thread takes to wake. Between blocks the hands sleep.
+  // A block's shares are taken as they come; once a hand has made some and
+  // finds none left, or finds none for a while, it sleeps until
+  // the next block begins.
   void lendHands() {
-    while (true) {
-      awaitUntil([this] { return quit_.load() || converting_.load(); });
+    for (int64_t served = 0;;) {
+      awaitUntil(toHands_, [&] { return quit_.load() || begun_.load() > served; });
       if (quit_.load()) return;
-      for (int spin = 0; converting_.load() && !quit_.load();)
+      served = begun_.load();
+      bool made = false;
+      for (const auto until = Clock::now() + kLook; !quit_.load();)
         if (lendAHand())
-          spin = 0;
-        else
-          pause(spin++);
+          made = true;
+        else if (made || converted_.load() >= served || !lookedAWhile(until))
+          break;
     }
   }
 
   void convertAll() {
     while (true) {
-      awaitUntil([this] { return quit_.load() || read_.load() > converted_.load(); });
+      awaitUntil(toConverter_, [this] { return quit_.load() || read_.load() > converted_.load(); });
       if (quit_.load()) return;
       Slot& slot = slots_[converted_.load() % kSlots];
       slot.made.clear();
-      if (hands_ > 0) tell(converting_, true);
+      if (hands_ > 0) tell(begun_, begun_.load() + 1, toHands_);
       const bool converted = convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made);
-      converting_.store(false);
       if (!converted) {
-        tell(failed_, true);
+        tell(failed_, true, toCaller_);
         // Nothing more is converted: wait to be let go.
-        awaitUntil([this] { return quit_.load(); });
+        awaitUntil(toConverter_, [this] { return quit_.load(); });
         return;
       }
-      tell(converted_, converted_.load() + 1);
+      tell(converted_, converted_.load() + 1, toCaller_);
     }
   }
 
-  static constexpr int kSpins = 4000, kPausesAYield = 64;
+  // How long a side looks before it sleeps.
+  static constexpr auto kLook = std::chrono::microseconds(30);
+  static constexpr unsigned kPausesALook = 8, kLooksAYield = 8;
   static constexpr int kHandsAside = 2, kMostHands = 4;
   Converter& convert_;
   Slot slots_[kSlots];
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  // Rung when what a side waits for may have changed: the converting
+  // thread's, the caller's and the hands'.
+  std::atomic<uint32_t> toConverter_ = 0, toCaller_ = 0, toHands_ = 0;
   // Blocks read, converted and written so far: the caller alone moves
   // `read_` and `written_`, the converting thread `converted_`.
   std::atomic<int64_t> read_ = 0, converted_ = 0;
   int64_t written_ = 0;
   std::atomic<bool> failed_ = false, quit_ = false;
-  // Set by the converting thread while it converts a block.
-  std::atomic<bool> converting_ = false;
+  // Blocks the converting thread has begun to convert, told to the hands.
+  std::atomic<int64_t> begun_ = 0;
   std::thread thread_;
   std::thread lending_[kMostHands];
   int hands_ = 0;
