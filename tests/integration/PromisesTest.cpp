@@ -735,6 +735,60 @@ std::vector<Gesture> comboDoors() {
 INSTANTIATE_TEST_SUITE_P(ComboLists, PromiseGesture, ::testing::ValuesIn(comboDoors()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a slider whose feature takes whole steps stands on the step the
+// engine was given, whichever door moves it: the pad's pitch (whole
+// semitones, about four pixels each) dragged a part of a step, pressed on its
+// track, and dragged with the pool open beside the pads (the fixture looks at
+// the promises after every step).
+
+struct SliderDoor {
+  const char* name;
+  std::vector<const char*> path;  // the buttons that show its page
+  const char* slider;
+  std::function<std::string(plat::Point centre)> gesture;
+};
+
+std::string dragBy(plat::Point from, std::initializer_list<int> offsets) {
+  std::string out = "move " + PromiseGesture::pointText(from) + "\ndown left\nwait 50\n";
+  for (int dx : offsets) out += "move " + PromiseGesture::pointText({from.x + dx, from.y}) + "\nwait 50\n";
+  return out + "up left\nwait 100\n";
+}
+
+const SliderDoor kSliderDoors[] = {
+    {"ThePadsPitchDraggedAPartOfAStep",
+     {"MA_GROOVEGENERATOR", "DP_GG_DRUMPADS"},
+     "DP_PAD01_PITCH_SCROLL",
+     [](plat::Point c) {
+       return dragBy(c, {1, 2, 6, 7, 12, 3});
+     }},
+    {"ThePadsPitchPressedOnItsTrack",
+     {"MA_GROOVEGENERATOR", "DP_GG_DRUMPADS"},
+     "DP_PAD01_PITCH_SCROLL",
+     [](plat::Point c) {
+       return "click " + PromiseGesture::pointText({c.x + 23, c.y}) + "\nwait 100\n";
+     }},
+    {"ThePadsPitchDraggedWithThePoolBeside",
+     {"MA_GROOVEGENERATOR", "DP_GG_DRUMPADS", "MA_SAMPLEPOOL"},
+     "DP_PAD01_PITCH_SCROLL",
+     [](plat::Point c) {
+       return dragBy(c, {6, 12});
+     }},
+};
+
+std::vector<Gesture> sliderDoors() {
+  std::vector<Gesture> out;
+  for (const SliderDoor& d : kSliderDoors)
+    out.push_back({d.name, [d](PromiseGestures& base) {
+                     auto& t = static_cast<PromiseGesture&>(base);
+                     for (const char* button : d.path) t.clickOn(button);
+                     t.script(d.gesture(t.centreOf(d.slider)));
+                     ASSERT_TRUE(t.runFor(800));
+                   }});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(WholeSteps, PromiseGesture, ::testing::ValuesIn(sliderDoors()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a category of many records shown in the pool's list, by each door
 // that fills the list: a list made whole in one pass held the screen for
 // seconds.

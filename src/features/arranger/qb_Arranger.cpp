@@ -127,16 +127,17 @@ void qb_Arranger::FirstInit() {
 }
 
 void qb_Arranger::SecondInit() {
+  // The song plays at whole BPM: the tempo slider stands on the one it plays.
+  guarded([&] { facade().SetScrollerWholeValues(PITCH_SCROLL_I); });
   guarded([&] { facade().SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true); });
-  // The tempo shown is the one the song plays at, a whole number of BPM as
-  // tempo() sends it; the master volume shown is the system mixer's, as the
-  // main loop's start shows it and masterVolume() sets it.
+  // The tempo shown is the one the song plays at, as tempo() sends it; the
+  // master volume shown is the system mixer's, as the main loop's start
+  // shows it and masterVolume() sets it.
   shownvalues::give(app_, this, [this] {
     std::vector<ShownValue> out;
     const std::optional<double> pitch = enginefacts::held(&qb_AudioProxy::R_SetMasterPitch);
     if (PITCH_SCROLL_I > 0 && pitch && app_.state.BpmBase != 0.0)
-      out.push_back({"MA_PITCH_SCROLL",
-                     plat::text::toInt32(facade().GetScrollerValue_dbl(PITCH_SCROLL_I)) / app_.state.BpmBase, *pitch});
+      out.push_back({"MA_PITCH_SCROLL", facade().GetScrollerValue_dbl(PITCH_SCROLL_I) / app_.state.BpmBase, *pitch});
     if (VOLUME_SCROLL_I > 0 && app_.state.FirstPassDone)
       out.push_back({"MA_VOLUME_SCROLL", facade().GetScrollerValue_dbl(VOLUME_SCROLL_I) / 1000.0, heldMasterVolume()});
     return out;

@@ -87,6 +87,9 @@ void qb_NoiseGenerator::SecondInit() {
     facade().ComboBox2_SetSelectedIndexSilent(LENGTH_COMBO_I, 0);
     facade().ComboBox2_SetText(LENGTH_COMBO_I, facade().ComboBox2_GetItemText(LENGTH_COMBO_I, 0), "");
   });
+  // A step's note length is a whole step of its slider: the engine and the
+  // patterns take the step the slider stands on.
+  for (int s = 1; s <= 16; ++s) guarded([&] { facade().SetScrollerWholeValues(SCROLL_I[std::size_t(s)]); });
   setFlag = true;  // 3
   patFlag = true;
   std::string path;  // 4

@@ -87,6 +87,8 @@ void qb_DrumPads::SecondInit() {
   guarded([&] { InitPadRects(); });
   chooseEditPad(1);
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMPADS")); });
+  // A pad plays whole semitones: the slider stands on the one it plays.
+  guarded([&] { skin().SetScrollerWholeValues(PITCH_SCROLL_I); });
   shownvalues::give(app_, this, [this] { return ShownValues(); });
 }
 

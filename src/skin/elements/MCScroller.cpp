@@ -34,10 +34,17 @@ bool MCScroller::vertical() const { return plat::text::equalsNoCase(fields.Scrol
 // --- Value model ---
 
 bool MCScroller::StartWert(double value) {
-  value_ = value;
+  value_ = wholeValues_ ? double(nearest(value)) : value;
   if (!BPersistenz.empty() && persistence_)
     persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName, valueText());
   return true;
+}
+
+void MCScroller::TakeWholeValues() {
+  if (wholeValues_) return;
+  wholeValues_ = true;
+  StartWert(value_);
+  PointerFromValue();
 }
 
 std::string MCScroller::valueText() const { return plat::text::numberToText(value_); }
@@ -150,9 +157,14 @@ bool MCScroller::SetPointerClamped(int32_t t) {
   else if (t >= Pointermax + ScrollerHeadOffset)
     position = Pointermax;
   if (position == Pointerposition) return false;
+  const double before = value_;
   Pointerposition = position;
   ValueFromPointer();
-  return true;
+  if (!wholeValues_) return true;
+  // The head goes to the step the value stands on; a pixel that leaves it
+  // on the same step moves nothing.
+  PointerFromValue();
+  return value_ != before;
 }
 
 // A closed pop-up keeps its rectangle but is not on screen: nothing there is

@@ -67,6 +67,11 @@ class MCScroller : public ElementBase {
   double GetScrollerByValue() override;
   std::optional<double> StartWert() override { return value_; }
   bool StartWert(double value) override;
+  // From now on the scroller holds whole values only, whichever way it is
+  // moved: its head stands on the step its feature takes, and a drag tells
+  // a new value only when it reaches another step.
+  void TakeWholeValues();
+  bool wholeValues() const { return wholeValues_; }
   void PopScroller(int32_t xStart, int32_t yStart) override;
   void PopdownScroller() override;
   void GetPopUpPosition(int32_t& left, int32_t& top, int32_t& width, int32_t& height) override;
@@ -122,6 +127,7 @@ class MCScroller : public ElementBase {
 
   int32_t state_ = 0;
   double value_ = 0;
+  bool wholeValues_ = false;
   double jumpStep_ = 0;
   double pixelsPerUnit_ = 0;
   int32_t minusStep_ = 0, plusStep_ = 0, neutralValue_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/text/Text.h"
 #include "skin/database/SourceMaster.h"
 #include "skin/elements/FacadeValues.h"
+#include "skin/elements/MCScroller.h"
 #include "skin/elements/SamplePoolMembers.h"
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -279,6 +280,14 @@ int32_t MCAppMaster2::GetScrollerValue(int32_t elementindex) {
 double MCAppMaster2::GetScrollerValue_dbl(int32_t elementindex) {
   ElementControl* el = element(elementindex);
   return el ? el->GetScrollerByValue() : 0.0;
+}
+
+void MCAppMaster2::SetScrollerWholeValues(int32_t elementindex) {
+  auto* scroller = dynamic_cast<MCScroller*>(element(elementindex));
+  if (!scroller) return;
+  const double before = scroller->GetScrollerByValue();
+  scroller->TakeWholeValues();
+  if (scroller->GetScrollerByValue() != before) scroller->Paint();
 }
 
 int32_t MCAppMaster2::GetScrollerPercent(int32_t elementindex) {

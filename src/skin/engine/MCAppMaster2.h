@@ -275,6 +275,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
                     int32_t y);
   int32_t GetScrollerValue(int32_t elementindex) override;
   double GetScrollerValue_dbl(int32_t elementindex) override;
+  void SetScrollerWholeValues(int32_t elementindex) override;
   int32_t GetScrollerPercent(int32_t elementindex);
   int32_t GetScrollerPromille(int32_t elementindex);
   void SetScrollerValue(int32_t elementindex, double value) override;

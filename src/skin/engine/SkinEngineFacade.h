@@ -111,6 +111,8 @@ class SkinEngineFacade {
   virtual void SetScrollerValueSilent(int32_t /*elementindex*/, double /*value*/, bool /*paintforceflag*/ = true) {}
   virtual void SetScrollerPromilleSilent(int32_t /*elementindex*/, int32_t /*value*/, bool /*paintforceflag*/ = true) {}
   virtual double GetScrollerValue_dbl(int32_t /*elementindex*/) { return 0.0; }
+  // The scroller holds whole values from now on (a feature that takes whole steps of it).
+  virtual void SetScrollerWholeValues(int32_t /*elementindex*/) {}
   // The wave-editor element of that name; nullptr when there is none.
   virtual ElementControl* GetWaveeditorElement(const std::string& /*Elementname*/) { return nullptr; }
   // A sample-pool element's memory picture of that name (ICON01, ...) and the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/CF.h"
 #include "skin/elements/MCButton.h"
 #include "support/kit/elements/ElementWorld.h"
@@ -253,4 +255,64 @@ TEST_F(ScrollerTest, EmptyRangeKeepsItsOneValue) {
   s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
   s.DoScrollControl(200, 60);
   EXPECT_EQ(sentValues(), (std::vector<std::string>{"5", "5"}));
+}
+
+// A scroller of whole values (a pad's pitch, -12 .. 12 over 130 pixels, about
+// 5.4 pixels a step), moved a part of a step by each door: the value stays
+// whole, the head stands on its step, and a command goes out only for a new
+// step (the press itself tells the value it starts from).
+TEST_F(ScrollerTest, WholeValuesWhicheverDoorMovesThem) {
+  struct Door {
+    const char* name;
+    std::function<void(MCScroller&, int32_t head)> move;
+    double value;
+    std::vector<std::string> sent;
+  };
+  const Door doors[] = {
+      {"a drag of a pixel",
+       [](MCScroller& s, int32_t head) {
+         s.MausDownCheck(head, 60, 1, 0);
+         s.DoScrollControl(head - 1, 60);
+         s.DoScrollControl(head - 2, 60);
+       },
+       0,
+       {"0"}},
+      {"a drag past half a step",
+       [](MCScroller& s, int32_t head) {
+         s.MausDownCheck(head, 60, 1, 0);
+         s.DoScrollControl(head - 3, 60);
+         s.DoScrollControl(head - 3, 60);
+         s.DoScrollControl(head - 4, 60);
+       },
+       -1,
+       {"0", "-1"}},
+      {"a click on the track, which then grabs the head",
+       [](MCScroller& s, int32_t head) { s.MausDownCheck(head + 30, 60, 1, 0); },
+       6,
+       {"6", "6"}},
+      {"a shortcut's part of the range",
+       [](MCScroller& s, int32_t) { s.ShortcutEvent("PLUS", 0, 0, -1, -1); },
+       1,
+       {"1"}},
+      {"the wheel's setter", [](MCScroller& s, int32_t) { s.SetScrollerByValue(1.0 / 3.0, true, true); }, 0, {}},
+  };
+  record.width = 150;
+  record.PoinerWidth = 20;
+  record.min = -12;
+  record.max = 12;
+  record.Behave = "jump";
+  record.AddSpecial("jumpstep", "6");
+  record.AddSpecial("SHORTCUTPLUSSTEPPROMILLE", "50");  // 1.2 steps
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.name);
+    master.commands.clear();
+    MCScroller& s = build();
+    s.TakeWholeValues();
+    d.move(s, 100 + s.Pointerposition);
+    EXPECT_EQ(s.GetScrollerByValue(), d.value);
+    const int32_t at = s.Pointerposition;
+    s.SetScrollerByValue(d.value, true, true);
+    EXPECT_EQ(s.Pointerposition, at) << "the head stands off its step";
+    EXPECT_EQ(sentValues(), d.sent);
+  }
 }
