@@ -2,6 +2,7 @@
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/MappedFiles.h"
+#include "platform/files/NumberedName.h"
 #include "platform/files/WorkingFiles.h"
 
 #include <dirent.h>
@@ -997,16 +998,50 @@ std::string folderOf(std::string_view winPath) {
   return cut == std::string_view::npos ? std::string() : std::string(winPath.substr(0, cut + 1));
 }
 
+namespace files_numbered {
+
+// The name before its ending, and the ending with its dot ("" without one).
+std::pair<std::string_view, std::string_view> splitEnding(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// A cut that leaves a joiner at the end, or one regional indicator of a
+// flag's two, leaves half a sign.
+bool endsInHalfASign(const std::u32string& kept) {
+  if (kept.empty()) return false;
+  if (kept.back() == 0x200C || kept.back() == 0x200D) return true;
+  std::size_t indicators = 0;
+  for (auto c = kept.rbegin(); c != kept.rend() && isRegionalIndicator(*c); ++c) ++indicators;
+  return indicators % 2 == 1;
+}
+
+}  // namespace files_numbered
+
+std::string numberedName(std::string_view name, int32_t n) {
+  const auto [stem, ending] = files_numbered::splitEnding(name);
+  const std::string number = " (" + std::to_string(n) + ")";
+  if (name.size() + number.size() <= kMostNameBytes) return std::string(stem) + number + std::string(ending);
+  std::u32string kept = text::toCharacters(stem);
+  std::string cut = text::fromCharacters(kept);
+  while (!kept.empty() &&
+         (cut.size() + number.size() + ending.size() > kMostNameBytes || files_numbered::endsInHalfASign(kept))) {
+    kept.pop_back();
+    cut = text::fromCharacters(kept);
+  }
+  return cut + number + std::string(ending);
+}
+
 std::string freeFileName(std::string_view folder, std::string_view name) { return freeFileName(folder, name, nullptr); }
 
 std::string freeFileName(std::string_view folder, std::string_view name,
                          const std::function<bool(const std::string&)>& alsoTaken) {
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view ending = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
   std::string target = std::string(folder) + std::string(name);
   for (int32_t n = 2; isFile(toHost(target)) || isFolder(toHost(target)) || (alsoTaken && alsoTaken(target)); ++n)
-    target = std::string(folder) + std::string(stem) + " (" + std::to_string(n) + ")" + std::string(ending);
+    target = std::string(folder) + numberedName(name, n);
   return target;
 }
 
@@ -1037,14 +1072,15 @@ namespace {
 // `there` is `name`, or `name` numbered by freeFileName ("a (2).wav").
 bool numberedFrom(std::string_view there, std::string_view name) {
   if (there == name) return true;
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  const std::string_view ending = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-  if (there.size() < stem.size() + ending.size() + 4 || !there.starts_with(stem) || !there.ends_with(ending))
+  const std::string_view ending = files_numbered::splitEnding(name).second;
+  if (!there.ends_with(ending)) return false;
+  const std::string_view body = there.substr(0, there.size() - ending.size());
+  const std::size_t open = body.rfind(" (");
+  if (open == std::string_view::npos || !body.ends_with(')')) return false;
+  const std::string_view digits = body.substr(open + 2, body.size() - open - 3);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
     return false;
-  const std::string_view number = there.substr(stem.size(), there.size() - stem.size() - ending.size());
-  return number.starts_with(" (") && number.ends_with(")") &&
-         number.substr(2, number.size() - 3).find_first_not_of("0123456789") == std::string_view::npos;
+  return there == numberedName(name, std::stoi(std::string(digits)));
 }
 
 bool sameBytes(const FileReader& a, const FileReader& b) {

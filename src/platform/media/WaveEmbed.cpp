@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/files/NumberedName.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 
@@ -486,11 +487,9 @@ std::string extract(const EmbeddedWave& w, const files::FileReader& in, const st
     const std::string stem = files::plainFileName(utf8(w.name.c_str()));
     fileName = (stem.empty() ? std::string("Wave") : stem) + ".wav";
   }
-  const std::size_t dot = fileName.find_last_of('.');
-  const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? std::string(".wav") : fileName.substr(dot);
+  if (fileName.find_last_of('.') == std::string::npos) fileName += ".wav";
   for (int n = 1; n < 1000; ++n) {
-    const std::string candidate = folder + (n == 1 ? stem : stem + " (" + std::to_string(n) + ")") + ext;
+    const std::string candidate = folder + (n == 1 ? fileName : files::numberedName(fileName, n));
     if (files::fileExists(candidate)) {
       if (holdsSamples(candidate, in, w, goOn)) return candidate;
       continue;

@@ -454,6 +454,49 @@ TEST_F(Files, ALongFileIsDeletedInStretchesWhileAsked) {
   }
 }
 
+// A name already there is numbered; at the file system's limit of a name's
+// bytes the number takes its room from the name's end, cut between whole
+// signs, and a copy made so is still found as a copy of that name.
+TEST_F(Files, ANumberedNameFitsWhereTheNameIsAtItsLongest) {
+  const auto times = [](std::string_view sign, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += sign;
+    return out;
+  };
+  const std::string a251(251, 'a');
+  const struct {
+    const char* what;
+    std::string name, numbered;
+  } rows[] = {
+      {"a short name", "beat.wav", "beat (2).wav"},
+      {"Latin letters", a251 + ".wav", std::string(247, 'a') + " (2).wav"},
+      {"CJK letters of three bytes", times("\u97f3", 83) + "ab.wav", times("\u97f3", 82) + " (2).wav"},
+      {"an emoji sequence cut at its joiner", std::string(240, 'a') + "\U0001F468\u200D\U0001F469.wav",
+       std::string(240, 'a') + "\U0001F468 (2).wav"},
+      {"a flag cut between its two letters", std::string(235, 'a') + "\U0001F1FB\U0001F1F3\U0001F1EF\U0001F1F5.wav",
+       std::string(235, 'a') + "\U0001F1FB\U0001F1F3 (2).wav"},
+      {"no ending", std::string(255, 'b'), std::string(251, 'b') + " (2)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_LE(row.name.size(), files::kMostNameBytes);
+    ASSERT_TRUE(files::createFolder("C:\\Quelbo\\WEBWAVES\\"));
+    const std::string folder = "C:\\Quelbo\\WEBWAVES\\";
+    ASSERT_TRUE(files::writeAll(folder + row.name, "first"));
+    const std::string second = files::freeFileName(folder, row.name);
+    EXPECT_EQ(second, folder + row.numbered);
+    EXPECT_LE(files::fileName(second).size(), files::kMostNameBytes);
+    ASSERT_TRUE(files::writeAll(second, "again")) << "a file can have the name";
+    // The same bytes copied in once more are the copy made before.
+    const std::string third = files::freeFileName(folder, row.name);
+    EXPECT_NE(third, second);
+    ASSERT_TRUE(files::writeAll(third, "again"));
+    EXPECT_EQ(files::keepEarlierCopy(third, row.name), second);
+    EXPECT_FALSE(files::fileExists(third));
+    for (const std::string& made : {folder + row.name, second}) EXPECT_TRUE(files::deleteFile(made));
+  }
+}
+
 TEST_F(Files, RenameCopyAndFolders) {
   EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\song.mix", "C:\\Quelbo\\Mix\\other.MIX"));  // replaces
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/other.mix"), "song");

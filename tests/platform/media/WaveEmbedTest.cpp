@@ -87,6 +87,28 @@ TEST_F(WaveEmbed, EngineDataStaysInFrontOfTheWaves) {
   (void)fnCloseMixFile();
 }
 
+// A sample whose name is as long as a file name may be, taken out where a
+// different file has that name already, goes under a numbered name that
+// fits, its end cut short for the number.
+TEST_F(WaveEmbed, ASampleOfTheLongestNameIsTakenOutUnderANumberedNameThatFits) {
+  const std::string name = std::string(251, 'k');
+  const std::string listed = "C:\\w\\" + name + ".wav";
+  writeTone(listed, 44100, 2, 4410);
+  ASSERT_EQ(fnOpenMixFile(kMix), 1);
+  (void)fnWriteWaveList();
+  ASSERT_EQ(fnWriteNextWave("Long", listed.c_str()), 1);
+  ASSERT_EQ(fnCloseMixFile(), 1);
+  EXPECT_TRUE(files::deleteFile(listed));
+  ASSERT_TRUE(files::createFolder("C:\\MIXWAVES"));
+  writeTone("C:\\MIXWAVES\\" + name + ".wav", 44100, 2, 10);
+  ASSERT_EQ(openForReading(), 1);
+  EXPECT_EQ(next("Long", listed.c_str()), std::make_pair(1, "C:\\MIXWAVES\\" + std::string(247, 'k') + " (2).wav"));
+  (void)fnCloseMixFile();
+  Pcm16 out;
+  ASSERT_TRUE(readWaveFile("C:\\MIXWAVES\\" + std::string(247, 'k') + " (2).wav", out));
+  EXPECT_EQ(out.samples, mediatest::tone(44100, 2, 4410).samples);
+}
+
 TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
   embedBoth();
   ASSERT_EQ(openForReading(), 2);
