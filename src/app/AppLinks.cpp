@@ -1,4 +1,5 @@
 #include "app/AppLinks.h"
+#include "app/FeatureTable.h"
 
 #include "app/UniMatrix.h"
 #include "control/ArrangerController.h"
@@ -112,6 +113,12 @@ void ProxyLink::setPoolRowTexts(int32_t index, std::string_view displayName, std
 
 int32_t ProxyLink::actualGroupNum() { return samplePool(main_).actualGroupNum; }
 int32_t ProxyLink::SAMPLE_WINDOW_I() { return samplePool(main_).SAMPLE_WINDOW_I; }
+
+void ProxyLink::sampleRenamed(const std::string& oldName, const std::string& newName) {
+  for (const FeatureRow& row : featureTable())
+    if (row.sampleRenamed != nullptr)
+      if (FeatureController* c = main_.app().features.of(row)) row.sampleRenamed(*c, oldName, newName);
+}
 
 void ProxyLink::SetPersistantValue(int32_t group, std::string_view key, std::string_view value) {
   if (MCPersistanceMaster2* p = main_.app().persistenceMaster) p->SetPersistantValue(group, key, value);

@@ -47,6 +47,7 @@ class ProxyLink : public ProxyNeighbours {
   bool catalogueItem(std::string_view displayName, int32_t& item) override;
   bool catalogueRecord(int32_t item, CatalogueSample& record) override;
   void setCatalogueFile(int32_t item, std::string_view file) override;
+  void sampleRenamed(const std::string& oldName, const std::string& newName) override;
   std::string libraryPathForBlock(int32_t block) override;
   bool poolRowEntry(int32_t index, CatalogueSample& entry) override;
   void setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,

@@ -116,8 +116,11 @@ const FeatureRow kFeatures[] = {
         .answers = {{{1, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
-            [](FeatureController& c,
-               S& s) { s.set(S::kGlobal, "bgMetro", s.buttonState(as<qb_BassGenerator>(c).METRO_I)); },
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "bgMetro", s.buttonState(as<qb_BassGenerator>(c).METRO_I));
+            },
+        .sampleRenamed = [](FeatureController& c, const std::string& oldName,
+                            const std::string& newName) { as<qb_BassGenerator>(c).SampleRenamed(oldName, newName); },
     }),
     featureRow<qb_DrumMatrix>({
         .name = "qb_DrumMatrix",
@@ -184,6 +187,8 @@ const FeatureRow kFeatures[] = {
               as<qb_DrumPads>(c).SetDrumPads();
               as<qb_DrumPads>(c).ReopenEditPad();
             },
+        .sampleRenamed = [](FeatureController& c, const std::string& oldName,
+                            const std::string& newName) { as<qb_DrumPads>(c).SampleRenamed(oldName, newName); },
     }),
     featureRow<qb_HyperGenerator>({
         .name = "qb_HyperGenerator",
@@ -212,8 +217,11 @@ const FeatureRow kFeatures[] = {
         .answers = {{{4, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
-            [](FeatureController& c,
-               S& s) { s.set(S::kGlobal, "hgMetro", s.buttonState(as<qb_HyperGenerator>(c).METRO_I)); },
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "hgMetro", s.buttonState(as<qb_HyperGenerator>(c).METRO_I));
+            },
+        .sampleRenamed = [](FeatureController& c, const std::string& oldName,
+                            const std::string& newName) { as<qb_HyperGenerator>(c).SampleRenamed(oldName, newName); },
     }),
     featureRow<qb_Impressum>({
         .name = "qb_Impressum",

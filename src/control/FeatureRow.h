@@ -183,6 +183,9 @@ enum class KeyReach { Scene, Everywhere };
 using MakeController = std::unique_ptr<FeatureController> (*)(AppContext& app);
 // Reads or writes the feature's part of the settings; the controller is the row's own.
 using SettingsHook = void (*)(FeatureController& controller, SettingsAccess& settings);
+// A sample the pool now names otherwise (renamed there, or taken out of a mix
+// under a new name): whatever of the feature plays it by name follows.
+using RenameHook = void (*)(FeatureController& controller, const std::string& oldName, const std::string& newName);
 
 struct FeatureRow {
   std::string_view name{};  // the controller's class name, as the skin names scene owners
@@ -215,6 +218,7 @@ struct FeatureRow {
   SettingsHook writeGlobalSettings = nullptr;
   SettingsHook writeMixSettings = nullptr;
   SettingsHook applyMixSettings = nullptr;
+  RenameHook sampleRenamed = nullptr;
 };
 
 template <class C>

@@ -368,7 +368,11 @@ int32_t qb_AudioProxy::R_GrooveRecordPads(int32_t onOff) {
 
 int32_t qb_AudioProxy::R_ReplaceText(const std::string& oldText, const std::string& newText) {
   Ansi o(oldText), n(newText);
-  return call0(audioPI, [&] { ae::ReplaceText(o.p(), n.p()); });
+  const int32_t answer = call0(audioPI, [&] { ae::ReplaceText(o.p(), n.p()); });
+  // The clips are not the only players of a sample by name: the pads and the
+  // step synthesizers keep theirs too, and would go on asking for the old one.
+  if (oldText != newText) neighbours().sampleRenamed(oldText, newText);
+  return answer;
 }
 
 int32_t qb_AudioProxy::R_ReplacePathForText(const std::string& text, const std::string& newPath) {

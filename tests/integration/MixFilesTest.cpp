@@ -24,6 +24,7 @@
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 #include "features/message/qb_Message.h"
+#include "features/groove/qb_DrumPads.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/text/Text.h"
 
@@ -95,6 +96,13 @@ class MixFiles : public DemoSongProgramTest {
     if (!typed.empty()) input += "type " + typed + "\nkey down RETURN\nkey up RETURN\nwait 200\n";
     script(input);
     ASSERT_TRUE(runFor(1000));
+  }
+  // A sound from outside dropped on an element of the scene a main-scene button shows.
+  void dropOnScene(const char* button, const char* element, const std::filesystem::path& sound) {
+    script("click " + at(centreOf(button)) + "\nwait 400\n");
+    ASSERT_TRUE(runFor(600));
+    script("drop " + at(centreOf(element)) + " " + sound.string() + "\nwait 300\n");
+    ASSERT_TRUE(runFor(600));
   }
   // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
   void saveEmbedding(const std::string& path, const std::string& then) {
@@ -460,10 +468,7 @@ TEST_F(MixFiles, APadsOwnSoundTravelsInsideTheMixToAnotherComputer) {
   const std::string otherPool = bytes(catalogue);
   started(false);
   ASSERT_TRUE(runFor(300));
-  script("click " + at(centreOf("MA_GROOVEGENERATOR")) + "\nwait 400\n");
-  ASSERT_TRUE(runFor(600));
-  script("drop " + at(centreOf("DP_PAD07")) + " " + sound.string() + "\nwait 300\n");
-  ASSERT_TRUE(runFor(600));
+  dropOnScene("MA_GROOVEGENERATOR", "DP_PAD07", sound);
   const auto padFile = [] { return ae::detail::state().generators.pads[6].sound.file; };
   ASSERT_TRUE(plat::text::endsWithNoCase(padFile(), stem + ".wav")) << padFile();
   script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\n");
@@ -486,6 +491,79 @@ TEST_F(MixFiles, APadsOwnSoundTravelsInsideTheMixToAnotherComputer) {
   EXPECT_TRUE(plat::files::fileExists(extracted)) << "no copy was taken out";
   EXPECT_TRUE(plat::text::equalsNoCase(padFile(), extracted)) << "pad 7 plays " << padFile();
   EXPECT_FALSE(noticeShown());
+}
+
+// A pad plays its sound under the name the pool gives it now: renamed in the
+// pool, or taken out of a mix under a new name because the pool still lists
+// the gone file under the old one. Each way, the pad, its label and the
+// engine's pad follow the new name, and a mix saved then carries the pad's sound.
+TEST_F(MixFiles, APadFollowsItsSoundsNewName) {
+  struct Door {
+    const char* what;
+    // The name the pad's sound has after the door, given the name it had.
+    std::function<std::string(const std::filesystem::path& sound, const std::string& name)> pass;
+  };
+  const std::string path = "C:\\Quelbo\\Mix\\Trommel umbenannt.mix";
+  const std::vector<Door> doors = {
+      {"renamed in the pool",
+       [&](const std::filesystem::path&, const std::string& name) {
+         const std::string renamed = "\xF0\x9F\xA5\x81 Pauke \xD8\xB7\xD8\xA8\xD9\x84";
+         EXPECT_EQ(main->features().find<qb_SamplePool>()->samples.RenameSample(name, renamed), renamed);
+         return renamed;
+       }},
+      {"taken out of the mix under a new name",
+       [&](const std::filesystem::path& sound, const std::string& name) {
+         saveEmbedding(path, "wait 500\n");
+         EXPECT_EQ(main->state().CurrentMixPath, path);
+         std::filesystem::remove(sound);
+         menuEntry(1);
+         EXPECT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+         typeName(path);
+         EXPECT_TRUE(runFor(300));
+         return name + " (1)";
+       }},
+  };
+  const auto padSound = [] { return ae::detail::state().generators.pads[6].sound; };
+  const auto synthSound = [] { return ae::detail::state().generators.hyper.sound; };
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.what);
+    testsupport::TempDir outside;
+    const std::string stem = "\xE9\xBC\x93 pad";
+    const std::filesystem::path sound = outside.path() / (stem + ".wav");
+    ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 / 2));
+    started(false);
+    ASSERT_TRUE(runFor(300));
+    dropOnScene("MA_GROOVEGENERATOR", "DP_PAD07", sound);
+    const std::string name = padSound().name;
+    ASSERT_FALSE(name.empty());
+    // The same sound is the hyper generator's.
+    dropOnScene("MA_HYPERGENERATOR", "HG_MATRIX", sound);
+    ASSERT_EQ(synthSound().name, name);
+    script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\n");
+    ASSERT_TRUE(runFor(600));
+
+    const std::string renamed = door.pass(sound, name);
+    ASSERT_FALSE(noticeShown());
+    EXPECT_TRUE(plat::text::equalsNoCase(padSound().name, renamed)) << "pad 7 plays " << padSound().name;
+    EXPECT_TRUE(plat::files::fileExists(padSound().file)) << "pad 7 plays the gone " << padSound().file;
+    EXPECT_TRUE(plat::text::equalsNoCase(main->features().find<qb_DrumPads>()->pad(7)->name, renamed));
+    EXPECT_EQ(textShown("DM_SAMPLENAME07_TEXT"), plat::text::toUpper(renamed));
+    EXPECT_TRUE(plat::text::equalsNoCase(synthSound().name, renamed)) << "the generator plays " << synthSound().name;
+    EXPECT_TRUE(plat::files::fileExists(synthSound().file)) << "the generator plays the gone " << synthSound().file;
+    EXPECT_EQ(main->app().persistenceMaster->GetPersistantValue("hgSamName", 2), renamed)
+        << "the next start asks for the old name";
+
+    // Saved again with its samples inside, the mix carries the pad's sound under its new name.
+    saveEmbedding(path, "wait 500\n");
+    ASSERT_FALSE(noticeShown());
+    mixfile::Parts parts;
+    ASSERT_TRUE(mixfile::parse(bytes(host("Mix/Trommel umbenannt.mix")), parts));
+    EXPECT_NE(parts.groups[0].find(plat::text::toCodePage(renamed)), std::string::npos)
+        << "the pad's sound is not listed";
+    ended();
+    plat::audioengine::resetForTests();
+    std::filesystem::remove(host("Mix/Trommel umbenannt.mix"));
+  }
 }
 
 // A mix that carries a long sample whose file has gone is opened under the

@@ -324,6 +324,26 @@ DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
   return DropAnswer::Taken;
 }
 
+template <class View>
+void StepSynthScene<View>::SampleRenamed(const std::string& oldName, const std::string& newName) {
+  MCPersistanceMaster2* store = this->app_.persistenceMaster;
+  std::string sound;
+  if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
+  if (sound.empty() || !equalsNoCase(sound, oldName)) return;
+  // Given as a drop gives it (the setting written with it), without marking
+  // the bar the song stands at as one that changed the sound.
+  auto& perBar = proxy().appState().GeneratorBarSamples[static_cast<std::size_t>(names_.engineMatrix - 1)];
+  const int32_t bar = proxy().appState().CurrentBar;
+  const bool inTable = bar > 0 && bar < static_cast<int32_t>(perBar.size());
+  const int32_t barHad = inTable ? perBar[static_cast<std::size_t>(bar)] : 0;
+  std::string name = newName;
+  guarded([&] { (proxy().*names_.setSound)(name); });
+  if (inTable) perBar[static_cast<std::size_t>(bar)] = barHad;
+  readPlayedSounds(this->app_);
+  std::string& shown = this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText;
+  if (equalsNoCase(shown, oldName)) shown = newName;
+}
+
 // ---------------------------------------------------------------- the matrix kept in step with the engine
 
 template <class View>

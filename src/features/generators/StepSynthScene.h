@@ -68,6 +68,9 @@ class StepSynthScene : public ControllerOf<View> {
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // A sound dropped on the scene becomes the sound the generator plays.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // A sample the pool now names otherwise: when it is the generator's sound,
+  // the engine and the setting the next start reads take the new name.
+  void SampleRenamed(const std::string& oldName, const std::string& newName);
   // A click in the engine's track list on the scene reaches the scene.
   int32_t TrackViewClickWindow() override { return sceneHwnd; }
   // The pattern read from the engine, with the name of the sound of the bar

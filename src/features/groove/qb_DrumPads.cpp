@@ -422,6 +422,27 @@ void qb_DrumPads::GetDrumPads() {
   }
 }
 
+void qb_DrumPads::SampleRenamed(const std::string& oldName, const std::string& newName) {
+  // The names the mix being opened keeps are applied after its samples are
+  // taken out: those too, or the pad would ask for the old name again.
+  if (MCPersistanceMaster2* store = app_.persistenceMaster)
+    for (int32_t i = 1; i <= kPads; ++i)
+      if (equalsNoCase(store->GetPersistantValue("dpName" + nn(i), kMixGroup), oldName))
+        store->SetPersistantValue(kMixGroup, "dpName" + nn(i), newName);
+  bool sent = false;
+  for (int32_t i = 1; i <= kPads; ++i) {
+    DrumPadRecord* r = pad(i);
+    if (r == nullptr || !equalsNoCase(r->name, oldName)) continue;
+    r->name = newName;
+    std::string name = newName;
+    guarded([&] { proxy().R_GrooveSetPadSound(int16_t(i - 1), name); });
+    sent = true;
+    setText(nameIndex(labelName(i)), toUpper(r->name));
+    if (i == editPad) setText(SAMPLENAME_TEXT_I, toUpper(r->name));
+  }
+  if (sent) readPlayedSounds(app_);
+}
+
 // A mix from elsewhere may hold any number: volume and panorama are held to
 // 0..1000 and the pitch to the octave either way that the engine takes.
 constexpr int32_t kMostPadPitch = 12;

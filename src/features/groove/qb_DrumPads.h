@@ -84,6 +84,9 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   // ---- settings in the mix and the groove export
   virtual void GetDrumPads();
   void SetDrumPads() override;
+  // A sample the pool now names otherwise: the pads playing it, and the
+  // names the open mix keeps for them, take the new name.
+  void SampleRenamed(const std::string& oldName, const std::string& newName);
   void SaveGrooveDialog();
 
   // The record of a pad 1..16; nullptr before the records exist or outside the range.
