@@ -12,6 +12,13 @@ records() {
   }'
 }
 
+# The input scripts of the pool benches, at 1024x768: the program started
+# and ended with the pool never opened; opened once; and, once opened, taken
+# along to the effects studio and back to the arranger.
+POOL_CLOSED="wait 1000\nquit\n"
+POOL_SHOWN="wait 1000\nclick 972 104\nwait 1000\nquit\n"
+POOL_AGAIN="wait 1000\nclick 972 104\nwait 1000\nclick 236 104\nwait 1000\nclick 52 104\nwait 1000\nquit\n"
+
 # median_of FILE KEY COLUMN: the median of column COLUMN of the lines of
 # FILE whose first field is KEY (of two in the middle, their mean, whole).
 median_of() {

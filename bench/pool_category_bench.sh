@@ -29,11 +29,6 @@ bench_program "30000 300000 1000000" "$@"
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 
 
-# Screen points at 1024x768: the pool button, the arranger's and the effects studio's.
-POOL="972 104"
-ARRANGER="52 104"
-STUDIO="236 104"
-
 ROUNDS="${ROUNDS:-3}"
 
 # once SCRIPT: "user+system seconds, peak KiB" of one run on the prepared root.
@@ -51,9 +46,9 @@ run() {
     awk 'NR == 1 || $1 < c { c = $1 } NR == 1 || $2 < k { k = $2 } END { printf "%.2f %d\n", c, k }'
 }
 
-closed="wait 1000\nquit\n"
-shown="wait 1000\nclick $POOL\nwait 1000\nquit\n"
-again="wait 1000\nclick $POOL\nwait 1000\nclick $STUDIO\nwait 1000\nclick $ARRANGER\nwait 1000\nquit\n"
+closed="$POOL_CLOSED"
+shown="$POOL_SHOWN"
+again="$POOL_AGAIN"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"

@@ -616,10 +616,12 @@ TEST_P(PoolOpenedAgain, IsMadeAnewOnlyWhereItChanged) {
 // Whenever the pool shows, its list holds what the disk holds: a sample
 // taken in while it was closed shows when it opens again over the same
 // scene, and a sample of the list written over (the song exported as WAV
-// over it, the person said Yes) shows its new length.
+// over it, the person said Yes; another program, after a restart) shows its
+// new length, whether the pool showed then or opens only afterwards.
+enum class Change { TakenInWhileClosed, ExportedOverWhileShown, ExportedOverWhileClosed, WrittenOverAfterARestart };
 struct ShownAgain {
   const char* name;
-  bool exportOver;  // else taken in while closed
+  Change change;
 };
 class PoolShowsTheDisk : public PoolScene, public ::testing::WithParamInterface<ShownAgain> {
  protected:
@@ -630,18 +632,25 @@ class PoolShowsTheDisk : public PoolScene, public ::testing::WithParamInterface<
         if (c.sound.name == name) return c.length;
     return std::nullopt;
   }
+  void poolShows(bool shows) {
+    if (main->organizer().poolInUse() != shows) clickOn("MA_SAMPLEPOOL");
+    ASSERT_EQ(main->organizer().poolInUse(), shows);
+  }
 };
 const ShownAgain kShownAgain[] = {
-    {"ASampleTakenInWhileClosed", false},
-    {"ASampleOfTheListWrittenOverByTheSongsExport", true},
+    {"ASampleTakenInWhileClosed", Change::TakenInWhileClosed},
+    {"ASampleOfTheListWrittenOverByTheSongsExport", Change::ExportedOverWhileShown},
+    {"ASampleWrittenOverByTheSongsExportWhileClosed", Change::ExportedOverWhileClosed},
+    {"ASampleWrittenOverByAnotherProgramAfterARestart", Change::WrittenOverAfterARestart},
 };
 INSTANTIATE_TEST_SUITE_P(PoolScene, PoolShowsTheDisk, ::testing::ValuesIn(kShownAgain),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PoolShowsTheDisk, WheneverItShows) {
   const ShownAgain& c = GetParam();
+  const bool exported = c.change == Change::ExportedOverWhileShown || c.change == Change::ExportedOverWhileClosed;
   // A song with clips to export.
-  if (c.exportOver) copyDemoSong();
+  if (exported) copyDemoSong();
   openPool();
   const int32_t group = pool().actualGroupNum;
   const std::string name = "Walk Song";
@@ -651,26 +660,34 @@ TEST_P(PoolShowsTheDisk, WheneverItShows) {
         file, testsupport::wave::riff(testsupport::wave::fmt(1, 1, 44100, 8) +
                                       testsupport::wave::chunk("data", std::string(bars * 75600, '\x80')))));
   };
-  if (c.exportOver) {
-    write(1);
-    ASSERT_NE(pool().samples.InsertNewSample(file, true, name, group), 0);
-    ASSERT_EQ(lengthListed(name), 4.0);
-    menuEntry(3);
-    ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
-    typeNameReplacing(name);
-    const sampleimport::Measured m = sampleimport::measureWave(file);
-    ASSERT_EQ(m.refusal, sampleimport::Refusal::None);
-    ASSERT_GT(m.length, 4.0f) << "the song is longer than a bar";
-    EXPECT_EQ(lengthListed(name), double(m.length)) << "the list shows the length the file had";
-  } else {
-    clickOn("MA_SAMPLEPOOL");
-    ASSERT_FALSE(main->organizer().poolInUse());
+  if (c.change == Change::TakenInWhileClosed) {
+    poolShows(false);
     write(3);
     ASSERT_NE(pool().samples.InsertNewSample(file, false, name, group), 0);
-    clickOn("MA_SAMPLEPOOL");
-    ASSERT_TRUE(main->organizer().poolInUse());
+    poolShows(true);
     EXPECT_EQ(lengthListed(name), 12.0) << "the sample taken in is not listed";
+    return;
   }
+  write(1);
+  ASSERT_NE(pool().samples.InsertNewSample(file, true, name, group), 0);
+  ASSERT_EQ(lengthListed(name), 4.0);
+  if (c.change == Change::WrittenOverAfterARestart) {
+    restart();
+    write(3);
+    poolShows(true);
+    ASSERT_EQ(pool().actualGroupNum, group);
+    EXPECT_EQ(lengthListed(name), 12.0) << "the list shows the length the catalogue kept";
+    return;
+  }
+  poolShows(c.change == Change::ExportedOverWhileShown);
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+  typeNameReplacing(name);
+  poolShows(true);
+  const sampleimport::Measured m = sampleimport::measureWave(file);
+  ASSERT_EQ(m.refusal, sampleimport::Refusal::None);
+  ASSERT_GT(m.length, 4.0f) << "the song is longer than a bar";
+  EXPECT_EQ(lengthListed(name), double(m.length)) << "the list shows the length the file had";
 }
 
 // The pool's gestures on a fresh and on a used installation, each made twice in a row.

@@ -221,6 +221,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
     // A file saved anew over its earlier self (the person said so) is that
     // sample still, as long as the file is now.
     SampleRecord& known = catalogue.sampleTable[static_cast<std::size_t>(match)];
+    noteMeasured(match, path);
     if (known.length != length) {
       known.length = known.displayLength = length;
       catalogue.putInStacks(match, known);
@@ -241,6 +242,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   // 9 to 11: the table's room, the unique display name, the group's count.
   if (importsIndexed_) importsByFile_[text::toLower(r.file)].push_back(item);
   catalogue.append(std::move(r));
+  noteMeasured(item, path);
   // 12.
   catalogue.putInStacks(item, catalogue.sampleTable[static_cast<std::size_t>(item)]);
   // 13.

@@ -217,11 +217,23 @@ void allSamples::giveBlockFoldersToEngine() {
 }
 
 void allSamples::dropMissingOwnFiles() {
-  // Own samples whose wave file has gone leave the pool; library samples have no file to miss.
+  // Own samples whose wave file has gone leave the pool; library samples have
+  // no file to miss. The others' last writes are noted as they are found, so
+  // that a fill measures again only a file written since the start.
   for (int32_t item = 1; item <= catalogue.count(); ++item) {
     const SampleRecord* r = catalogue.record(item);
-    if (r != nullptr && !r->file.empty() && !files::fileExists(r->file)) catalogue.retire(item);
+    if (r == nullptr || r->file.empty()) continue;
+    const files::FileStatus now = files::fileStatus(r->file.view());
+    if (now.file)
+      measuredWrites_[item] = now.lastWrite;
+    else
+      catalogue.retire(item);
   }
+}
+
+void allSamples::noteMeasured(int32_t item, const std::string& file) {
+  const files::FileStatus now = files::fileStatus(file);
+  if (now.file) measuredWrites_[item] = now.lastWrite;
 }
 
 void allSamples::measureChangedOwnFiles() {
@@ -232,8 +244,11 @@ void allSamples::measureChangedOwnFiles() {
     const files::FileStatus now = files::fileStatus(r.file.view());
     // A file gone leaves the sample as it was: it leaves the pool at the next start.
     if (!now.file) continue;
+    // A file not seen before (one that came back since the start) is only
+    // noted: reading every header of thousands of own samples held the first
+    // opening of the pool.
     const auto [seen, first] = measuredWrites_.try_emplace(item, now.lastWrite);
-    if (!first && seen->second == now.lastWrite) continue;
+    if (first || seen->second == now.lastWrite) continue;
     seen->second = now.lastWrite;
     const sampleimport::Measured m = sampleimport::measureWave(r.file.str());
     if (m.refusal != sampleimport::Refusal::None || m.length == r.length) continue;

@@ -113,6 +113,8 @@ class allSamples {
   // exported over one, another program) are measured again, so that a list
   // made from the catalogue, and its fingerprint, hold what the disk holds.
   void measureChangedOwnFiles();
+  // Notes the last write of an own sample's file just measured.
+  void noteMeasured(int32_t item, const std::string& file);
 
   void reportRefusal(sampleimport::Refusal refusal, const std::string& path);
   // The import numbers, read at the first insertion of a run.
@@ -142,6 +144,7 @@ class allSamples {
   // differ only in case share a key, each its own sample.
   std::unordered_map<std::string, std::vector<int32_t>> importsByFile_;
   bool importsIndexed_ = false;
-  // Own samples' items to their file's last write when last measured.
+  // Own samples' items to their file's last write when last measured (or,
+  // for the samples found at the start, when the catalogue's length was taken).
   std::unordered_map<int32_t, int64_t> measuredWrites_;
 };

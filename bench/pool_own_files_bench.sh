@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What a pool of many own samples costs its fills: the program headless on a
+# copy of the demo installation whose catalogue gets COUNT more own samples
+# under "My Sounds", each with a small wave file of its own (a bar and a
+# half, so no length the catalogue keeps in whole bars is the file's).
+# Each fill of the pool's list looks at the own samples' files for ones
+# written since. Three starts are measured for each count, ROUNDS times each
+# (default 3; the least of each figure is kept, as other work on the machine
+# only adds to them; /usr/bin/time: processor time user + system):
+#   closed  the program started and ended, the pool never opened;
+#   shown   the same with the pool opened once (its first fill);
+#   again   the same with the pool, once opened, taken along to the effects
+#           studio and back (two more fills).
+# show_cpu is shown minus closed, again_cpu is again minus shown; show_real
+# and again_real the same in real time (headless the program never sleeps,
+# so that is its work and what it waited for the disk).
+# Usage: [ROUNDS=n] bench/pool_own_files_bench.sh [BUILD_DIR] [COUNT...]
+#   (default: 2000 10000 30000)
+# BUILD_DIR (default build-bench) is best built without the sanitizers (see
+# bench/startup_bench.sh).
+set -uo pipefail
+ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
+bench_program "2000 10000 30000" "$@"
+CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
+OWN="c/Quelbo/WEBWAVES/Own"
+ROUNDS="${ROUNDS:-3}"
+
+# own_samples COUNT: COUNT wave files in $WORK/base/$OWN and their records
+# appended to the catalogue.
+own_samples() {
+  mkdir -p "$WORK/base/$OWN"
+  python3 - "$1" "$WORK/base/$OWN" >>"$WORK/base/$CATALOGUE" <<'EOF'
+import struct, sys
+count, folder = int(sys.argv[1]), sys.argv[2]
+# Mono 8-bit at 44.1 kHz: a bar and a half is 113400 frames; the data is
+# left sparse, only its header matters here.
+frames = 113400
+header = b"RIFF" + struct.pack("<I", frames + 36) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 44100, 1, 8)
+header += b"data" + struct.pack("<I", frames)
+out = []
+for i in range(count):
+    name = "Own %06d" % i
+    with open("%s/%s.wav" % (folder, name), "wb") as f:
+        f.write(header)
+        f.truncate(len(header) + frames)
+    out.append('%d\r\n99\r\n"%s"\r\n0\r\n0\r\n"%s"\r\n""\r\n2\r\n12\r\n"C:\\Quelbo\\WEBWAVES\\Own\\%s.wav"\r\n0\r\n""\r\n'
+               % (100000 + i, name, name, name))
+sys.stdout.write("".join(out))
+EOF
+}
+
+# run SCRIPT: the least processor time and the least real time of ROUNDS runs (timed_run).
+run() {
+  for ((r = 0; r < ROUNDS; ++r)); do timed_run "$1"; done |
+    awk 'NR == 1 || $1 < c { c = $1 } NR == 1 || $2 < e { e = $2 } END { printf "%.2f %.2f\n", c, e }'
+}
+
+closed="$POOL_CLOSED"
+shown="$POOL_SHOWN"
+again="$POOL_AGAIN"
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+diff() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
+printf '%-9s %10s %10s %10s %10s %10s %10s\n' samples closed_cpu shown_cpu show_cpu again_cpu show_real again_real
+for n in "${COUNTS[@]}"; do
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
+  own_samples "$n"
+  read -r closed_cpu closed_real <<<"$(run "$closed")"
+  read -r shown_cpu shown_real <<<"$(run "$shown")"
+  read -r again_cpu again_real <<<"$(run "$again")"
+  printf '%-9s %10s %10s %10s %10s %10s %10s\n' "$n" "$closed_cpu" "$shown_cpu" "$(diff "$shown_cpu" "$closed_cpu")" \
+    "$(diff "$again_cpu" "$shown_cpu")" "$(diff "$shown_real" "$closed_real")" "$(diff "$again_real" "$shown_real")"
+done
