@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -139,11 +140,14 @@ class ProgramTest : public ::testing::Test {
 
   // The program ended as a person ends it (settings and catalogue written on
   // the way out) and started again on the same installation.
-  void restart(bool recording = false) {
+  // `whileClosed` runs between the end and the next start, as another
+  // program's changes to the installation would.
+  void restart(bool recording = false, const std::function<void()>& whileClosed = {}) {
     main->PrepareExit();
     main.reset();
     // The engine is a library of the program's process: a new start meets a new one.
     plat::audioengine::resetForTests();
+    if (whileClosed) whileClosed();
     started(recording);
     ASSERT_TRUE(runFor(300));
   }

@@ -7,11 +7,13 @@
 // leaves the scene's controls and the main transport free; every name in
 // its list reads whole; a renamed sample stays under the pointer.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "ProgramFixture.h"
 #include "platform/files/WorkingFiles.h"
@@ -618,7 +620,13 @@ TEST_P(PoolOpenedAgain, IsMadeAnewOnlyWhereItChanged) {
 // scene, and a sample of the list written over (the song exported as WAV
 // over it, the person said Yes; another program, after a restart) shows its
 // new length, whether the pool showed then or opens only afterwards.
-enum class Change { TakenInWhileClosed, ExportedOverWhileShown, ExportedOverWhileClosed, WrittenOverAfterARestart };
+enum class Change {
+  TakenInWhileClosed,
+  ExportedOverWhileShown,
+  ExportedOverWhileClosed,
+  WrittenOverAfterARestart,
+  WrittenOverWhileTheProgramWasClosed
+};
 struct ShownAgain {
   const char* name;
   Change change;
@@ -642,6 +650,7 @@ const ShownAgain kShownAgain[] = {
     {"ASampleOfTheListWrittenOverByTheSongsExport", Change::ExportedOverWhileShown},
     {"ASampleWrittenOverByTheSongsExportWhileClosed", Change::ExportedOverWhileClosed},
     {"ASampleWrittenOverByAnotherProgramAfterARestart", Change::WrittenOverAfterARestart},
+    {"ASampleWrittenOverByAnotherProgramWhileTheProgramWasClosed", Change::WrittenOverWhileTheProgramWasClosed},
 };
 INSTANTIATE_TEST_SUITE_P(PoolScene, PoolShowsTheDisk, ::testing::ValuesIn(kShownAgain),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -671,6 +680,17 @@ TEST_P(PoolShowsTheDisk, WheneverItShows) {
   write(1);
   ASSERT_NE(pool().samples.InsertNewSample(file, true, name, group), 0);
   ASSERT_EQ(lengthListed(name), 4.0);
+  if (c.change == Change::WrittenOverWhileTheProgramWasClosed) {
+    restart(false, [&] {
+      // Later than the catalogue's last write, as another day's change is.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      write(3);
+    });
+    poolShows(true);
+    ASSERT_EQ(pool().actualGroupNum, group);
+    EXPECT_EQ(lengthListed(name), 12.0) << "the list shows the length the catalogue kept";
+    return;
+  }
   if (c.change == Change::WrittenOverAfterARestart) {
     restart();
     write(3);

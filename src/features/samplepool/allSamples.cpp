@@ -219,13 +219,18 @@ void allSamples::giveBlockFoldersToEngine() {
 void allSamples::dropMissingOwnFiles() {
   // Own samples whose wave file has gone leave the pool; library samples have
   // no file to miss. The others' last writes are noted as they are found, so
-  // that a fill measures again only a file written since the start.
+  // that a fill measures again only a file written since: the catalogue's
+  // length stands for a file last written before the catalogue itself, and
+  // one written after it (by another program while this one was closed, or
+  // an export the catalogue was not written after) is measured at the first
+  // fill, as 0 is no file's last write.
+  const int64_t listed = files::fileStatus(catalogue.catalogueFile).lastWrite;
   for (int32_t item = 1; item <= catalogue.count(); ++item) {
     const SampleRecord* r = catalogue.record(item);
     if (r == nullptr || r->file.empty()) continue;
     const files::FileStatus now = files::fileStatus(r->file.view());
     if (now.file)
-      measuredWrites_[item] = now.lastWrite;
+      measuredWrites_[item] = now.lastWrite <= listed ? now.lastWrite : 0;
     else
       catalogue.retire(item);
   }
