@@ -104,3 +104,11 @@ else:
 open(target, 'wb').write(b'\r\n'.join(lines))
 PY
 }
+
+# least_of FORMAT RUN SCRIPT: the least of each of the two figures RUN SCRIPT
+# prints, over ROUNDS runs, printed with FORMAT.
+least_of() {
+  local format="$1" run="$2" script="$3"
+  for ((r = 0; r < ROUNDS; ++r)); do "$run" "$script"; done |
+    awk -v f="$format" 'NR == 1 || $1 < a { a = $1 } NR == 1 || $2 < b { b = $2 } END { printf f, a, b }'
+}

@@ -41,10 +41,7 @@ once() {
 }
 
 # run SCRIPT: the least processor time and the least peak of ROUNDS runs.
-run() {
-  for ((r = 0; r < ROUNDS; ++r)); do once "$1"; done |
-    awk 'NR == 1 || $1 < c { c = $1 } NR == 1 || $2 < k { k = $2 } END { printf "%.2f %d\n", c, k }'
-}
+run() { least_of '%.2f %d\n' once "$1"; }
 
 closed="$POOL_CLOSED"
 shown="$POOL_SHOWN"

@@ -52,10 +52,7 @@ EOF
 }
 
 # run SCRIPT: the least processor time and the least real time of ROUNDS runs (timed_run).
-run() {
-  for ((r = 0; r < ROUNDS; ++r)); do timed_run "$1"; done |
-    awk 'NR == 1 || $1 < c { c = $1 } NR == 1 || $2 < e { e = $2 } END { printf "%.2f %.2f\n", c, e }'
-}
+run() { least_of '%.2f %.2f\n' timed_run "$1"; }
 
 closed="$POOL_CLOSED"
 shown="$POOL_SHOWN"
