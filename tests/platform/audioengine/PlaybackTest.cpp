@@ -455,6 +455,50 @@ TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
     ASSERT_EQ(w.at(starts[0] + i, 1), exported.at(i, 1)) << i;
 }
 
+// A key of a long sound is made as it is heard, each frame the one a copy of
+// the whole sound at the key's pitch would hold: made whole, a key of a
+// minutes-long sample took several times the sample, and a scene keeps eight.
+TEST_F(Playback, AKeyOfALongSoundIsHeardWithoutACopyOfItAtItsPitch) {
+  constexpr int64_t kFrames = 400000;  // 1.6 MB as read; a copy in floats 3.2 MB at its pitch, 6.4 an octave down
+  std::vector<int16_t> noise(std::size_t(kFrames) * 2);
+  // Quiet enough that the keys sounding together stay below the headroom's bend.
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = int16_t((i * 7919) % 15000 - 7500);
+  writeFile("c/S/long.wav", engine_test::wavBytes(noise, 2));
+  ae::SoundData whole;
+  whole.samples.assign(noise.size(), 0.0f);
+  for (std::size_t i = 0; i < noise.size(); ++i) whole.samples[i] = float(noise[i]) / 32768.0f;
+  begin();
+  Text name("long"), file("C:\\S\\long.wav");
+  ae::HyperSetSound(name.p(), file.p(), 1, 0, 0, 0, 0, -1, 0);
+  const struct {
+    const char* what;
+    int32_t key;
+    double speed;
+  } cases[] = {{"at the sound's own pitch", 12, 1.0}, {"an octave down", 24, 0.5}};
+  std::vector<int64_t> starts;
+  testsupport::AllocationWatch watch;
+  for (const auto& c : cases) {
+    starts.push_back(frameNow());
+    ae::HyperPlayKey(c.key);
+    run(2500);
+  }
+  EXPECT_LT(watch.largest(), std::size_t(2) << 20);
+  const Wave w = played();
+  // The second key sounds beside the first, which goes on.
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    for (int64_t i = 0; i < 2 * 44100; i += 89) {
+      const int64_t frame = starts[k] + i;
+      float expected[2] = {0.0f, 0.0f};
+      for (std::size_t j = 0; j <= k; ++j) {
+        float lr[2];
+        ae::frameAtSpeed(whole, cases[j].speed, frame - starts[j], lr);
+        for (int ch = 0; ch < 2; ++ch) expected[ch] += 0.7f * lr[ch];
+      }
+      for (int ch = 0; ch < 2; ++ch)
+        ASSERT_NEAR(w.at(frame, ch), expected[ch], 1e-3) << cases[k].what << ", frame " << i << ", channel " << ch;
+    }
+}
+
 namespace {
 // Frames for the wave editor, loud and never silent.
 std::shared_ptr<plat::files::Frames16> editorFrames(int32_t count) {

@@ -78,6 +78,23 @@ Renderer::RowVoice Renderer::rowVoice(ClipKind kind, int32_t row, const SoundRef
     note->samples = synthNote(kind, row, std::llround(kFramesPerBeatAtBase / 2.0), false, 0);
     return {std::move(note), 1.0f, 1.0f};
   }
+  // A long sound is made as it is heard: made whole before it sounded, each
+  // key of a minutes-long sample held the screen and several times the
+  // sample (and a scene keeps the last eight). Each frame is the one the
+  // whole copy would hold.
+  const int64_t whole = framesAtSpeed(r.base->frames(), r.ratio);
+  if (whole > 2 * SoundStream::kAhead) {
+    auto sound = std::make_shared<SoundData>();
+    sound->stream = std::make_shared<SoundStream>(whole, [base = r.base, ratio = r.ratio, reverse = r.reverse, whole,
+                                                          next = int64_t(0)](float* block, int64_t count) mutable {
+      const int64_t made = std::min(count, whole - next);
+      for (int64_t o = 0; o < made; ++o)
+        frameAtSpeed(*base, ratio, reverse ? whole - 1 - (next + o) : next + o, block + o * 2);
+      next += made;
+      return made;
+    });
+    return {std::move(sound), r.gainL, r.gainR};
+  }
   return {std::make_shared<const SoundData>(repitch(*r.base, r.ratio, r.reverse)), r.gainL, r.gainR};
 }
 
