@@ -356,6 +356,7 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
   using plat::files::Changes;
   const Changes changes = plat::files::takeChanges();
   for (const std::string& key : changes.confirmed) confirmed_[key] = 2;
+  confirmedAnew_.insert(changes.confirmed.begin(), changes.confirmed.end());
   for (const std::string& key : changes.writing)
     if (const auto it = confirmed_.find(key); it != confirmed_.end()) it->second = 2;
   std::vector<BrokenPromise> out;
@@ -402,6 +403,7 @@ void ProgramPromises::watchPasses(bool on) {
   // So is what it wrote; the folders are known now.
   plat::files::takeChanges();
   confirmed_.clear();
+  confirmedAnew_.clear();
   const std::string& program = app_.state.ProgramFolder;
   std::erase_if(personsFolders_, [this](const auto& f) { return f == installationFolder_; });
   programsFolders_.clear();
@@ -499,8 +501,12 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
       // Where the steps went, for the walk's count of what it never reaches.
       for (const std::string& what : plat::gui::takeReached())
         std::fprintf(f, "reached %d %s\n", lastStep, what.c_str());
+      // The files the person asked for in these steps, by whatever door: the
+      // walk's look at the disk from outside takes the same word for them.
+      for (const std::string& key : confirmedAnew_) std::fprintf(f, "confirmed %d %s\n", lastStep, key.c_str());
       std::fclose(f);
     }
   }
+  confirmedAnew_.clear();
   if (told) told(check);
 }

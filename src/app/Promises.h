@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,4 +139,5 @@ class ProgramPromises {
   std::vector<std::filesystem::path> personsFolders_, programsFolders_;
   std::filesystem::path installationFolder_;
   std::map<std::string, int> confirmed_;  // confirmed files by key, and the step checks each still holds for
+  std::set<std::string> confirmedAnew_;   // confirmed since the step log's last lines, by key
 };

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "features/arranger/qb_Arranger.h"
@@ -32,6 +34,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
+#include "ArchivePage.h"
 #include "ProgramFixture.h"
 #include "support/FullDisk.h"
 #include "support/WaveFiles.h"
@@ -208,6 +211,7 @@ class PromiseGesture : public PromiseGestures, public ::testing::WithParamInterf
   using PromiseGestures::pointText;
   using PromiseGestures::progressCancelButton;
   using PromiseGestures::runFor;
+  using PromiseGestures::saveMixAs;
   using PromiseGestures::script;
   using PromiseGestures::started;
   UniMatrix& program() { return *main; }
@@ -866,6 +870,92 @@ std::vector<Gesture> gesturesMadeTwice() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGestureAgain, ::testing::ValuesIn(gesturesMadeTwice()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the step log names every file a person asked for, by whichever door
+// they asked: the walk's look at the disk from outside takes the program's
+// word for them, so a door missing there makes the walk find a file made
+// that nobody saved (the archive's download once did).
+struct StepLogSetting {
+  explicit StepLogSetting(const std::filesystem::path& p) { setenv("QUELBO_STEP_LOG", p.c_str(), 1); }
+  ~StepLogSetting() { unsetenv("QUELBO_STEP_LOG"); }
+};
+
+// Each file of the installation's folder (the product folder aside), with its
+// size and time of change.
+using FileStates = std::map<std::filesystem::path, std::pair<uintmax_t, std::filesystem::file_time_type>>;
+FileStates personsFiles(const std::filesystem::path& installation) {
+  FileStates out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(installation, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().filename() == "Morvel4") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec)) out[it->path()] = {it->file_size(ec), it->last_write_time(ec)};
+  }
+  return out;
+}
+
+class StepLogged : public PromiseGesture {};
+
+TEST_P(StepLogged, NamesEveryFileThePersonAskedFor) {
+  const std::filesystem::path logFile = root.path() / "steps.log";
+  const StepLogSetting logged(logFile);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::filesystem::path installation = root.path() / "c" / "Quelbo";
+  const FileStates before = personsFiles(installation);
+  GetParam().make(*this);
+  ASSERT_TRUE(runFor(300));
+  std::set<std::string> confirmed;
+  std::ifstream in(logFile);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("confirmed ", 0) == 0) confirmed.insert(line.substr(line.find(' ', 10) + 1));
+  int changed = 0;
+  for (const auto& [path, state] : personsFiles(installation)) {
+    const auto it = before.find(path);
+    if (it != before.end() && it->second == state) continue;
+    ++changed;
+    EXPECT_TRUE(confirmed.count(plat::files::Changes::key(path)))
+        << path << " was written and the step log names no request for it";
+  }
+  EXPECT_GT(changed, 0) << "the door wrote no file of the person's";
+}
+
+// A line of the archive page clicked, by its first words.
+void archiveLineClicked(PromiseGestures& base, const char* words) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  t.clickOn("MA_SAMPLEPOOL");
+  t.clickOn("SP_WWWARCHIVE");
+  const std::optional<plat::Point> line = archiveLine(t.program(), words);
+  ASSERT_TRUE(line.has_value());
+  t.script("click " + PromiseGesture::pointText(*line) + "\nwait 600\n");
+  ASSERT_TRUE(t.runFor(900));
+}
+
+// A file from outside dropped on the tracks.
+void droppedOnTheTracks(PromiseGestures& base, const std::string& name, int format, int rate) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / name;
+  ASSERT_TRUE(testsupport::wave::writeSine(file, format, 2, rate, rate));
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("MA_TRACKWINDOW")) + " " + file.string() + "\nwait 300\n");
+  ASSERT_TRUE(t.runFor(1500));
+}
+
+const Gesture kFileDoors[] = {
+    {"TheArchivesSoundClicked", [](PromiseGestures& t) { archiveLineClicked(t, "Wood Block"); }},
+    {"TheArchivesTwoSoundsClicked", [](PromiseGestures& t) { archiveLineClicked(t, "Both sounds"); }},
+    {"AWaveAtAnotherRateDropped",
+     [](PromiseGestures& t) { droppedOnTheTracks(t, "other rate.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000); }},
+    {"AnMp3Dropped",
+     [](PromiseGestures& t) {
+       droppedOnTheTracks(t, "a second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100);
+     }},
+    {"TheSongSavedAs", [](PromiseGestures& t) { static_cast<PromiseGesture&>(t).saveMixAs("asked for"); }},
+};
+INSTANTIATE_TEST_SUITE_P(Promises, StepLogged, ::testing::ValuesIn(kFileDoors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

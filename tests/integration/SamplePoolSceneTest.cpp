@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "ArchivePage.h"
 #include "ProgramFixture.h"
 #include "platform/files/WorkingFiles.h"
 #include "features/fxstudio/qb_SampleEditor.h"
@@ -335,20 +336,52 @@ TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {
   plat::pageview::PageView& page = pane->qbi();
   ASSERT_FALSE(page.lines().empty());
   EXPECT_EQ(page.lines()[0].text, "Sound Archive");
-  const auto& lines = page.lines();
-  const auto wood =
-      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
-  ASSERT_NE(wood, lines.end());
-  const plat::Rect r = ws.windowRect(page.hWnd());
-  const int y = r.top + 8 + int(wood - lines.begin()) * page.lineHeight() + page.lineHeight() / 2;
+  const std::optional<plat::Point> wood = archiveLine(*main, "Wood Block");
+  ASSERT_TRUE(wood.has_value());
   const std::filesystem::path shot = root.path() / "archive.png";
-  run("click " + at({r.left + 30, y}) + "\nwait 600\nscreenshot " + shot.string() + "\n", 900);
+  run("click " + at(*wood) + "\nwait 600\nscreenshot " + shot.string() + "\n", 900);
   EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/WEBWAVES/Wood-Block.wav")) << "downloaded";
   EXPECT_EQ(page.getElementById("urls")->value, "") << "the page's list is emptied";
   const int32_t item = cat().find("Wood-Block.wav");
   ASSERT_NE(item, 0) << "taken into the pool";
   EXPECT_EQ(cat().record(item)->group, 12);
   EXPECT_EQ(cat().record(item)->file, "C:\\Quelbo\\WEBWAVES\\Wood-Block.wav");
+}
+
+// A line of the archive page asks for its sound when it is clicked, as a
+// browser follows a link: a press dragged off it and let go elsewhere (on
+// the next line, on the tracks beside the pane) downloads nothing.
+TEST_F(PoolScene, OnlyAClickOnTheArchivesLineDownloadsItsSound) {
+  struct Case {
+    const char* name;
+    int releaseLines;  // lines below the pressed one where the button is let go
+    bool offThePane;   // let go left of the pane instead
+    bool downloaded;
+  };
+  // The click last: a sound downloaded once is not downloaded again.
+  const Case cases[] = {
+      {"let go on the next line", 1, false, false},
+      {"dragged off the pane", 0, true, false},
+      {"clicked", 0, false, true},
+  };
+  openPool();
+  clickOn("SP_WWWARCHIVE");
+  const std::optional<plat::Point> wood = archiveLine(*main, "Wood Block");
+  ASSERT_TRUE(wood.has_value());
+  const plat::Point pressed = *wood;
+  plat::pageview::PageView& page = main->archivePane()->qbi();
+  const plat::Rect r = plat::gui::ws().windowRect(page.hWnd());
+  const std::filesystem::path file = root.path() / "c/Quelbo/WEBWAVES/Wood-Block.wav";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    const plat::Point let{c.offThePane ? r.left - 40 : pressed.x, pressed.y + c.releaseLines * page.lineHeight()};
+    run("move " + at(pressed) + "\ndown left\nwait 50\nmove " + at({(pressed.x + let.x) / 2, let.y}) + "\nmove " +
+            at(let) + "\nwait 50\nup left\nwait 600\n",
+        900);
+    EXPECT_EQ(std::filesystem::exists(file), c.downloaded);
+    EXPECT_EQ(page.getElementById("urls")->value, "") << "the page's list is left full";
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "integration/ArchivePage.h"
 #include "integration/ProgramFixture.h"
 #include "platform/pageview/PageView.h"
 #include "ui/qB_Archiv.h"
@@ -215,16 +216,9 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
       if (c.way == Way::Imported) samples().ImportDroppedFiles(plat::files::toWindows(users / c.name));
       if (c.way == Way::FromTheArchive) {
         // The archive page's line for the sound, clicked.
-        plat::pageview::PageView& page = main->archivePane()->qbi();
-        const auto& lines = page.lines();
-        const auto line =
-            std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
-        ASSERT_NE(line, lines.end());
-        const plat::Rect r = plat::gui::ws().windowRect(page.hWnd());
-        script("click " +
-               pointText(
-                   {r.left + 30, r.top + 8 + int(line - lines.begin()) * page.lineHeight() + page.lineHeight() / 2}) +
-               "\nwait 600\n");
+        const std::optional<plat::Point> line = archiveLine(*main, "Wood Block");
+        ASSERT_TRUE(line.has_value());
+        script("click " + pointText(*line) + "\nwait 600\n");
         ASSERT_TRUE(runFor(900));
       }
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/files/Files.h"
 #include "platform/gfx/DrawText.h"
@@ -298,10 +299,29 @@ void PageView::click(int line) {
 
 int PageView::lineHeight() const { return pageFont(true, false)->height() + 4; }
 
+int PageView::lineAt(int y) const { return topLine_ + (y - kMargin) / std::max(1, lineHeight()); }
+
 bool PageView::handle(gui::Message& m) {
   switch (m.type) {
+    // A link is followed on a click, as a browser follows it: let go on the
+    // line it was pressed on. A press dragged away and let go elsewhere asks
+    // for nothing (no download the person did not click).
     case gui::MessageType::MouseDown:
-      if (m.buttons & gui::button::Left) click(topLine_ + (m.y - kMargin) / std::max(1, lineHeight()));
+      if (m.buttons & gui::button::Left) {
+        pressedLine_ = lineAt(m.y);
+        gui::ws().setCapture(hwnd_);
+      }
+      return true;
+    case gui::MessageType::MouseUp:
+      if ((m.buttons & gui::button::Left) && pressedLine_ >= 0) {
+        const int pressed = std::exchange(pressedLine_, -1);
+        if (gui::ws().capture() == hwnd_) gui::ws().releaseCapture();
+        const Rect own = gui::ws().placement(hwnd_);
+        if (m.x >= 0 && m.y >= 0 && m.x < own.width() && m.y < own.height() && lineAt(m.y) == pressed) click(pressed);
+      }
+      return true;
+    case gui::MessageType::CaptureLost:
+      pressedLine_ = -1;
       return true;
     case gui::MessageType::MouseWheel: {
       const int last = std::max(0, static_cast<int>(lines_.size()) - 1);

@@ -2,9 +2,9 @@
 // Stand-in for the web browser control of the sound-archive pane: a plain
 // page view of our own in a child window. It shows local pages only (a
 // "file:" address or a Windows path; a query is ignored): headings,
-// paragraphs and links, one a line. Of the page's script it knows one thing:
-// a link with a "data-urls" attribute adds those addresses to the value of
-// the page element its "data-target" names ("urls" when it names none), as
+// paragraphs and links, one a line, a link followed when it is clicked. Of
+// the page's script it knows one thing: a link with a "data-urls" attribute
+// adds those addresses to the value of the page element its "data-target" names ("urls" when it names none), as
 // the archive page's download buttons do; then the view reports a command
 // state change. A link with an "href" opens that page.
 #include <functional>
@@ -72,6 +72,7 @@ class PageView {
  private:
   bool handle(gui::Message& m);
   void draw();
+  int lineAt(int y) const;  // the page's line at that height of the window
 
   gui::Hwnd hwnd_ = 0;
   std::string location_;
@@ -79,6 +80,7 @@ class PageView {
   std::vector<Line> lines_;
   std::vector<Element> elements_;
   int topLine_ = 0;
+  int pressedLine_ = -1;  // the line the left button was pressed on, while it is held
 };
 
 }  // namespace plat::pageview
