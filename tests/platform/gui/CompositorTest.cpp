@@ -130,10 +130,7 @@ TEST_F(Compositing, APassShowsTheScreenOnceAtItsEnd) {
       fill(popup, kRed);  // more drawn after it, in the same pass
       return true;
     });
-    Message m;
-    m.type = MessageType::User;
-    m.hwnd = background;
-    ws().postMessage(m);
+    postUser(background);
     ws().processPendingMessagesOnce();
     EXPECT_EQ(backend_->takePresents(), 1);
     EXPECT_EQ(ws().screen().at(20, 20), kBlue);
