@@ -244,6 +244,9 @@ void WindowSystem::setCursorPos(Point screen) {
 }
 
 void WindowSystem::setCursorShape(CursorShape shape) {
+  // The display is told only of a change: the same shape asked again (each
+  // step of long work asks for the hourglass) would be a request to it for nothing.
+  if (shape == s_->cursorShape) return;
   s_->cursorShape = shape;
   s_->backend->setCursor(shape, cursorVisible());
 }

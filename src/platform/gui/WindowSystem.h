@@ -123,7 +123,8 @@ class WindowSystem {
   // for owners that have already drawn the new content, so that drawing in
   // answer to a Paint does not ask for the next one.
   bool contentChanged(Hwnd h, std::optional<Rect> clientArea = std::nullopt);
-  // Delivers a pending Paint at once and recomposites the window's area.
+  // Delivers a pending Paint at once. Outside the message loop the screen
+  // is recomposited and shown too; within a pass, the pass shows it at its end.
   bool updateWindow(Hwnd h);
   // A Paint is asked for and not delivered yet: asking again adds nothing.
   bool paintPending(Hwnd h) const;

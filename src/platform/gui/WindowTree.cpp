@@ -416,7 +416,11 @@ bool WindowSystem::updateWindow(Hwnd h) {
   Window* w = s_->find(h);
   if (!w) return false;
   sendPaint(h);
-  composite();
+  // A pass of the message loop shows the screen once, at its end: showing
+  // it here as well would send it to the display, and wait for the display
+  // to take it, once more for every window brought up to date in the pass.
+  // Outside the loop nothing else would show it.
+  if (passDepth() == 0) composite();
   return true;
 }
 

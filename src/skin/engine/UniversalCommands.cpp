@@ -53,24 +53,21 @@ void MCAppMaster2::UpdateBackgroundWindow() {
   if (Hintergrund) plat::gui::ws().updateWindow(Hintergrund->hWnd());
 }
 
+// The pointer is the window system's: a new shape draws nothing on the screen.
 void MCAppMaster2::ExecMausUhr() {
   if (Cursor) Cursor->MausUhr();
-  UpdateBackgroundWindow();
 }
 
 void MCAppMaster2::ExecMausZeiger() {
   if (Cursor) Cursor->MausZeiger();
-  UpdateBackgroundWindow();
 }
 
 void MCAppMaster2::ExecNullMaus() {
   if (Cursor) Cursor->NullMaus();
-  UpdateBackgroundWindow();
 }
 
 void MCAppMaster2::ExecMausHand() {
   if (Cursor) Cursor->MausHand();
-  UpdateBackgroundWindow();
 }
 
 void MCAppMaster2::ExecLockSurface() {

@@ -1,4 +1,5 @@
 // The screen as the composite of the shown windows, recomposited where it changed.
+#include <functional>
 #include <map>
 
 #include "GuiFixture.h"
@@ -96,6 +97,78 @@ TEST_F(Compositing, OnlyWhatChangedIsRecomposited) {
   ws().processPendingMessagesOnce();
   EXPECT_EQ(backend_->takePresented(), (Rect{250, 180, 310, 230}));
   EXPECT_EQ(ws().screen().at(255, 185), kGrey);
+}
+
+// Each showing of the screen is sent to the display, which the program then
+// waits for. A pass shows it once, at its end, whatever its handlers brought
+// up to date on the way; outside the message loop a window brought up to
+// date shows at once, as nothing else would show it.
+TEST_F(Compositing, APassShowsTheScreenOnceAtItsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> door;  // what a handler does in the middle of the pass
+  };
+  const Case cases[] = {
+      {"a window brought up to date", [&] { ws().updateWindow(a); }},
+      {"the background brought up to date (as a change of the pointer did)", [&] { ws().updateWindow(background); }},
+      {"two windows, each brought up to date",
+       [&] {
+         ws().updateWindow(a);
+         fill(b, kBlue);
+         ws().updateWindow(b);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [h, colour] : {std::pair{a, kRed}, {b, kGreen}, {popup, kYellow}}) fill(h, colour);
+    ws().processPendingMessagesOnce();
+    backend_->takePresents();
+    ws().setHandler(background, [&](Message& m) {
+      if (m.type != MessageType::User) return false;
+      fill(a, kBlue);
+      c.door();
+      fill(popup, kRed);  // more drawn after it, in the same pass
+      return true;
+    });
+    postUser(background);
+    ws().processPendingMessagesOnce();
+    EXPECT_EQ(backend_->takePresents(), 1);
+    EXPECT_EQ(ws().screen().at(20, 20), kBlue);
+    EXPECT_EQ(ws().screen().at(255, 185), kRed);
+  }
+  fill(a, kGreen);
+  backend_->takePresented();
+  ws().updateWindow(a);
+  EXPECT_EQ(backend_->takePresents(), 1) << "outside the loop";
+  EXPECT_EQ(backend_->takePresented(), (Rect{10, 10, 110, 90}));
+}
+
+// The display is asked for a pointer only when its shape or visibility
+// changes: long work asks for the hourglass at each of its steps.
+TEST_F(Compositing, ThePointerIsAskedForOnlyWhenItChanges) {
+  struct Case {
+    const char* what;
+    std::vector<CursorShape> shapes;
+    int requests;
+  };
+  const Case cases[] = {
+      {"the shape it has", {CursorShape::Arrow}, 0},
+      {"the hourglass at each step", {CursorShape::Hourglass, CursorShape::Hourglass, CursorShape::Hourglass}, 1},
+      {"there and back", {CursorShape::Hourglass, CursorShape::Arrow, CursorShape::Arrow}, 2},
+      {"hidden and shown", {CursorShape::Hidden, CursorShape::Hand}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws().setCursorShape(CursorShape::Arrow);
+    backend_->takeCursorRequests();
+    for (CursorShape shape : c.shapes) ws().setCursorShape(shape);
+    EXPECT_EQ(backend_->takeCursorRequests(), c.requests);
+    EXPECT_EQ(ws().cursorShape(), c.shapes.back());
+  }
+  ws().showCursor(false);
+  EXPECT_EQ(backend_->takeCursorRequests(), 1) << "a count of showings still reaches it";
+  EXPECT_FALSE(ws().cursorVisible());
+  ws().showCursor(true);
 }
 
 TEST_F(Compositing, ARegionFromAPictureKeepsItsOpaquePixels) {

@@ -53,6 +53,13 @@ class GuiFixture : public ::testing::Test {
       return handled;
     });
   }
+  // One of the program's own messages, queued for the window's next pass.
+  void postUser(Hwnd h) {
+    Message m;
+    m.type = MessageType::User;
+    m.hwnd = h;
+    ws().postMessage(m);
+  }
   std::vector<Message> take(MessageType type) {
     std::vector<Message> r;
     for (const auto& m : log_)

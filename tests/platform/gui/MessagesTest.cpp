@@ -184,10 +184,7 @@ TEST_F(Messages, MessagesPostedWhileHandlingWaitForTheNextPass) {
     ws().postMessage(m);  // would never end if taken in the same pass
     return true;
   });
-  Message m;
-  m.type = MessageType::User;
-  m.hwnd = background;
-  ws().postMessage(m);
+  postUser(background);
   ws().processPendingMessagesOnce();
   EXPECT_EQ(handled, 1);
   ws().processPendingMessagesOnce();
