@@ -152,8 +152,5 @@ void WorkInSteps::onePass() {
     gui::ws().processPendingMessagesOnce();
     return;
   }
-  // One pass of a modal loop over the window: input to any other window is
-  // dropped, as while a modal dialog shows.
-  bool passed = false;
-  gui::ws().runModalLoop(window_.hWnd(), [&passed] { return std::exchange(passed, true); });
+  gui::ws().runModalPass(window_.hWnd());
 }

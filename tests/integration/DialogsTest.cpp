@@ -13,6 +13,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/media/WaveFile.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
 #include "platform/gui/Process.h"
 #include "skin/elements/MCButton.h"
@@ -540,6 +541,74 @@ TEST_F(Dialogs, ANoticeKeepsTheMouseAndDropsFromTheScenesBeneath) {
     }
     if (message().messageInUse) enter();
     ASSERT_FALSE(message().messageInUse) << "Enter answers the notice";
+  }
+}
+
+// A person who answers a dialog with a key and clicks at once: the click
+// comes in the same pass as the key, behind it. It reaches what is beneath
+// the dialog, as it would a moment later, and only after the dialog's
+// answer was taken (a question's caller has its answer before the click
+// acts), whichever dialog it was and whichever key closed it.
+TEST_F(Dialogs, AClickRightBehindTheKeyThatClosesADialogReachesTheSceneBeneath) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  std::ofstream(host("Mix/there.mix")) << "a person's mix";
+  const std::string there = "C:\\Quelbo\\Mix\\there.mix";
+  // The scene the click leads to, and how it was when the dialog's caller had its answer.
+  std::string sceneAtAnswer;
+  const auto notice = [&](const std::string& input) {
+    message().ShowNotice("M_WRITE_FAILED", "C:\\Quelbo\\Mix\\a.mix");
+    ASSERT_TRUE(runFor(300));
+    ASSERT_TRUE(message().messageInUse);
+    run(input);
+    sceneAtAnswer = "MAIN";  // a notice's answer is taken as its key is
+  };
+  const auto nameDialog = [&](const std::string& input) {
+    nameDialogs()[0].ask();
+    ASSERT_TRUE(message().messageInUse);
+    sceneAtAnswer = main->organizer().actualScene();
+    run(input);
+  };
+  const auto question = [&](const std::string& input) {
+    script("wait 100\n" + input + "wait 100\n");
+    const int asked = plat::msgbox::lastShown().count;
+    static_cast<void>(main->services().foundation.toolBox.OverwriteFile(there));
+    ASSERT_EQ(plat::msgbox::lastShown().count, asked + 1) << "no question was asked";
+    sceneAtAnswer = main->organizer().actualScene();
+    ASSERT_TRUE(runFor(300));
+  };
+  const auto fileDialog = [&](const std::string& input) {
+    ctrlS();  // "Save mix..." on the main scene
+    ASSERT_TRUE(main->state().DialogModalFlag);
+    sceneAtAnswer = main->organizer().actualScene();
+    run(input);
+    EXPECT_FALSE(main->state().DialogModalFlag) << "the key did not close the file dialog";
+  };
+  const struct {
+    const char* what;
+    const char* key;
+    std::function<void(const std::string&)> answer;
+  } rows[] = {
+      {"a file dialog closed by Escape", "ESCAPE", fileDialog},
+      {"a notice closed by Enter", "RETURN", notice},
+      {"a notice closed by Escape", "ESCAPE", notice},
+      {"a notice closed by Space", "SPACE", notice},
+      {"a name asked for, given by Enter", "RETURN", nameDialog},
+      {"a name asked for, not given by Escape", "ESCAPE", nameDialog},
+      {"a question answered Yes by Enter", "RETURN", question},
+      {"a question answered No by Escape", "ESCAPE", question},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    clickOn("MA_MAIN");
+    ASSERT_NE(main->organizer().actualScene(), "DRUMPADS");
+    const std::string input = std::string("key down ") + row.key + "\nkey up " + row.key + "\nclick " +
+                              pointText(centreOf("MA_GROOVEGENERATOR")) + "\n";
+    row.answer(input);
+    EXPECT_FALSE(message().messageInUse) << "the key did not close the dialog";
+    EXPECT_EQ(main->organizer().actualScene(), "DRUMPADS") << "the click was lost";
+    EXPECT_NE(sceneAtAnswer, "DRUMPADS") << "the click acted before the dialog's answer was taken";
+    if (message().messageInUse) enter();
   }
 }
 

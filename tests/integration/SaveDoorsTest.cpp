@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
@@ -305,6 +306,22 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
          nullptr, true, shortSong},
     };
     return all;
+  }
+
+  // The file dialog a door saves through, when it has one: the name is typed
+  // without its ending, which the dialog adds.
+  static const char* dialogOf(const Door& door) {
+    if (door.name == std::string("the track window's Save mix")) return "MA_UNIDLG_SAVEMIX";
+    if (door.name == std::string("the song's WAV export")) return "MA_UNIDLG_WAVEXPORT";
+    if (door.name == std::string("the noise generator's Save set")) return "MA_UNIDLG_SAVESET";
+    if (door.name == std::string("the voice generator's Save text")) return "MA_UNIDLG_SAVETEXT";
+    return nullptr;
+  }
+  bool dialogShown(const char* element) {
+    MCAppMaster2& m = *main->appMaster();
+    const skin::Variant h = m.UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(m.GetElementIndex(element))});
+    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
+    return hwnd != 0 && plat::gui::ws().isShown(hwnd);
   }
 
   // The doors that ask before a file of the name typed is replaced: each
@@ -703,21 +720,6 @@ TEST_P(SaveDoors, AFolderOfThatNameOrTheDoorsFolderGoneLosesNothingAndIsToldWhy)
   ASSERT_TRUE(runFor(300));
   const std::string folderReason = main->appMaster()->GetKonstante("M_NAME_IS_FOLDER");
   const std::string diskFull = main->appMaster()->GetKonstante("M_WRITE_FAILED");
-  // The file dialog a door saves through, when it has one: the name is typed
-  // without its ending, which the dialog adds.
-  const auto dialogOf = [](const Door& door) -> const char* {
-    if (door.name == std::string("the track window's Save mix")) return "MA_UNIDLG_SAVEMIX";
-    if (door.name == std::string("the song's WAV export")) return "MA_UNIDLG_WAVEXPORT";
-    if (door.name == std::string("the noise generator's Save set")) return "MA_UNIDLG_SAVESET";
-    if (door.name == std::string("the voice generator's Save text")) return "MA_UNIDLG_SAVETEXT";
-    return nullptr;
-  };
-  const auto dialogShown = [&](const char* element) {
-    MCAppMaster2& m = *main->appMaster();
-    const skin::Variant h = m.UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(m.GetElementIndex(element))});
-    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
-    return hwnd != 0 && plat::gui::ws().isShown(hwnd);
-  };
   for (std::size_t d = 0; d < doors().size(); ++d) {
     const Door& door = doors()[d];
     SCOPED_TRACE(door.name);
@@ -783,6 +785,65 @@ TEST_P(SaveDoors, AFolderOfThatNameOrTheDoorsFolderGoneLosesNothingAndIsToldWhy)
     for (const auto& entry : fs::directory_iterator(aside))
       fs::rename(entry.path(), folderHost / entry.path().filename(), ec);
     fs::remove_all(aside);
+  }
+  EXPECT_EQ(leftovers(), Log{});
+}
+
+// A name as long as a file's may be that ends otherwise than the door's
+// files do ("take.ogg"): where the door gives it its own ending, the name
+// would be longer than a file may have. The work is saved under a name that
+// fits, cut between whole letters, or the person is told the name is too
+// long; never that the disk is full, and nothing the person had is replaced.
+TEST_P(SaveDoors, ANameTheDoorGivesItsEndingPastAFileNamesBytesFitsOrIsToldTooLong) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const std::string tooLong = main->appMaster()->GetKonstante("M_NAME_TOO_LONG");
+  const std::string diskFull = main->appMaster()->GetKonstante("M_WRITE_FAILED");
+  for (std::size_t d = 0; d < doors().size(); ++d) {
+    const Door& door = doors()[d];
+    SCOPED_TRACE(door.name);
+    const fs::path folderHost = plat::files::toHost(std::string("C:\\") + door.folder);
+    // Arabic and CJK letters, a family of joined emoji, to 255 bytes with ".ogg".
+    std::string name = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xE6\x9B\xB2 " + std::to_string(d) +
+                       " \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9 ";
+    while (name.size() + 4 < plat::files::kMostNameBytes) name += name.size() + 4 + 3 <= 255 ? "\xE6\x9B\xB2" : "x";
+    name += ".ogg";
+    ASSERT_EQ(name.size(), plat::files::kMostNameBytes);
+    fs::create_directories(folderHost);
+    const std::set<fs::path> before = [&] {
+      std::set<fs::path> there;
+      for (const auto& e : fs::directory_iterator(folderHost)) there.insert(e.path());
+      return there;
+    }();
+    if (door.prepare) door.prepare(*this);
+    log.clear();
+    door.save(*this, name);
+    const Log shown = notices();
+    bool toldTooLong = false;
+    if (const char* dialog = dialogOf(door); dialog != nullptr && dialogShown(dialog)) {
+      toldTooLong = true;  // the dialog stays, saying why, for another name
+      keys("key down ESCAPE\nkey up ESCAPE\n");
+    } else if (main->features().find<qb_Message>()->messageInUse && textShown("DB_LABEL2") == tooLong) {
+      toldTooLong = true;  // the name is asked for again, with the reason
+      keys("key down ESCAPE\nkey up ESCAPE\n");
+    }
+    for (const std::string& n : shown) {
+      toldTooLong = toldTooLong || n.find(tooLong) != std::string::npos;
+      EXPECT_EQ(n.find(diskFull), std::string::npos) << n;
+    }
+    closeNotice();
+    // What the door wrote: a file of a name that fits, its start the name typed.
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(folderHost))
+      if (!before.contains(e.path())) made.push_back(e.path().filename().string());
+    for (const std::string& file : made) {
+      EXPECT_LE(file.size(), plat::files::kMostNameBytes) << file;
+      EXPECT_EQ(file.substr(0, 200), name.substr(0, 200)) << file;
+      EXPECT_EQ(plat::text::fromCharacters(plat::text::toCharacters(file)), file) << "cut inside a letter";
+    }
+    EXPECT_TRUE(toldTooLong || made.size() == 1)
+        << (shown.empty() ? std::string("nothing was said, ") : shown.back()) << made.size() << " files made";
+    for (const std::string& file : made) fs::remove(folderHost / file);
   }
   EXPECT_EQ(leftovers(), Log{});
 }

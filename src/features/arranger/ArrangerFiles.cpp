@@ -18,6 +18,7 @@
 #include "foundation/WindowServices.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
+#include "platform/files/NumberedName.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -400,7 +401,11 @@ void qb_Arranger::ExportWavFromDialog() {
   AppState& s = app_.state;
   std::string path = dialogAnswer(UNIDLG_WAVEXPORT_I, "GETselectedFILENAME");
   if (path.empty()) return;
-  if (!endsWithNoCase(path, ".wav")) path += ".wav";
+  // A name the dialog took whole may have no room left for the ending: the
+  // ending takes it from the name's end, and the question below shows the
+  // name so made where a file has it.
+  if (!endsWithNoCase(path, ".wav"))
+    path = plat::files::folderOf(path) + plat::files::nameWithEnding(plat::files::fileName(path), ".wav");
   double bars = 0.0;
   guarded([&] { bars = proxy().R_GetMixLength(); });
   // A WAV file's sizes are 32-bit: a song longer than that holds (about six

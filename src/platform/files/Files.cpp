@@ -1021,18 +1021,20 @@ bool endsInHalfASign(const std::u32string& kept) {
 
 }  // namespace files_numbered
 
-std::string numberedName(std::string_view name, int32_t n) {
-  const auto [stem, ending] = files_numbered::splitEnding(name);
-  const std::string number = " (" + std::to_string(n) + ")";
-  if (name.size() + number.size() <= kMostNameBytes) return std::string(stem) + number + std::string(ending);
+std::string nameWithEnding(std::string_view stem, std::string_view ending) {
+  if (stem.size() + ending.size() <= kMostNameBytes) return std::string(stem) + std::string(ending);
   std::u32string kept = text::toCharacters(stem);
   std::string cut = text::fromCharacters(kept);
-  while (!kept.empty() &&
-         (cut.size() + number.size() + ending.size() > kMostNameBytes || files_numbered::endsInHalfASign(kept))) {
+  while (!kept.empty() && (cut.size() + ending.size() > kMostNameBytes || files_numbered::endsInHalfASign(kept))) {
     kept.pop_back();
     cut = text::fromCharacters(kept);
   }
-  return cut + number + std::string(ending);
+  return cut + std::string(ending);
+}
+
+std::string numberedName(std::string_view name, int32_t n) {
+  const auto [stem, ending] = files_numbered::splitEnding(name);
+  return nameWithEnding(stem, " (" + std::to_string(n) + ")" + std::string(ending));
 }
 
 std::string freeFileName(std::string_view folder, std::string_view name) { return freeFileName(folder, name, nullptr); }

@@ -1,5 +1,6 @@
 #pragma once
-// The numbered names a file takes beside one of the same name.
+// The names a file takes: with an ending added, or numbered beside one of
+// the same name, always within a file name's bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,5 +12,10 @@ namespace plat::files {
 // ending is cut short by whole characters (no joiner or half a flag left at
 // the cut) to make room.
 std::string numberedName(std::string_view name, int32_t n);
+
+// `stem` with `ending` after it (".wav", " (2).wav"): where the two would be
+// longer than a file name may be, the stem is cut short by whole characters,
+// as numberedName cuts it.
+std::string nameWithEnding(std::string_view stem, std::string_view ending);
 
 }  // namespace plat::files

@@ -115,6 +115,11 @@ bool passesModal(const WindowSystem& ws, const WindowSystem::State& s, const Mes
   return true;
 }
 
+// A modal loop has what it waits for, or its window went.
+bool modalLoopEnded(const WindowSystem& ws, const WindowSystem::State::ModalLoop& loop) {
+  return (*loop.until && (*loop.until)()) || (loop.hwnd != 0 && !ws.isShown(loop.hwnd));
+}
+
 void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
   if (m.hwnd == 0 && isInput(m.type)) {
     m.hwnd = routeInput(ws, s, m);
@@ -227,13 +232,18 @@ void WindowSystem::processPendingMessagesOnce() {
   s_->backend->pump(*this);
   if (s_->script) s_->script->step(*this);
   // Only what was queued before the pass: messages posted by handlers wait
-  // for the next pass, so a pass always ends.
+  // for the next pass, so a pass always ends. A pass of a modal loop ends
+  // where the loop has its answer (a key closed the dialog): what came
+  // after it (a click at once) is the loop outside's, taken once the
+  // dialog's caller has the answer, not dropped at a dialog no longer there.
+  const std::size_t loop = s_->modalLoops.size();
   for (std::size_t n = s_->queue.size(); n > 0 && !s_->queue.empty(); --n) {
     Message m = std::move(s_->queue.front());
     s_->queue.pop_front();
     if (isInput(m.type) && m.type != MessageType::MouseMove) g_inputHandledAt = plat::clock::realMicros();
     const plat::clock::WorkSpan work(workOf(*this, m));
     dispatchQueued(*this, *s_, std::move(m));
+    if (loop > 0 && loop <= s_->modalLoops.size() && modalLoopEnded(*this, s_->modalLoops[loop - 1])) break;
   }
   {
     const plat::clock::WorkSpan work("the timers");
@@ -329,10 +339,10 @@ void pushModal(const WindowSystem& ws, WindowSystem::State& s, Hwnd modal, bool 
 bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {
   if (modal != 0 && !s_->find(modal)) return true;
   if (modal != 0) pushModal(*this, *s_, modal, false);
+  s_->modalLoops.push_back({modal, &until});
   bool endedByQuit = false;
   for (;;) {
-    if (until && until()) break;
-    if (modal != 0 && !isShown(modal)) break;
+    if (modalLoopEnded(*this, s_->modalLoops.back())) break;
     if (s_->quit) {
       endedByQuit = true;
       break;
@@ -343,8 +353,17 @@ bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) 
     if (auto due = nextTimerDue()) wait = std::min(wait, *due);
     if (wait > 0) s_->backend->waitForInput(wait);
   }
+  s_->modalLoops.pop_back();
   if (modal != 0) dropModal(*this, *s_, modal, false);
   return !endedByQuit;
+}
+
+void WindowSystem::runModalPass(Hwnd modal) {
+  // As the loop's one pass: none over a window gone or hidden, or once a quit is asked.
+  if ((modal != 0 && !isShown(modal)) || s_->quit) return;
+  if (modal != 0) pushModal(*this, *s_, modal, false);
+  processPendingMessagesOnce();
+  if (modal != 0) dropModal(*this, *s_, modal, false);
 }
 
 void WindowSystem::holdModal(Hwnd modal) {

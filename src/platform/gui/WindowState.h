@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -180,6 +181,12 @@ struct WindowSystem::State {
     bool keysPass = false;
   };
   std::vector<Modal> modalStack;
+  // The modal loops running, innermost last, each with what it waits for.
+  struct ModalLoop {
+    Hwnd hwnd = 0;
+    const std::function<bool()>* until = nullptr;
+  };
+  std::vector<ModalLoop> modalLoops;
   bool quit = false;
   bool quitMayAsk = false;
   std::string clipboard;

@@ -182,8 +182,13 @@ class WindowSystem {
   // Passes until `until` answers true, or `modal` (when not 0) is destroyed
   // or hidden, or a quit is requested. Meanwhile input to windows outside
   // `modal` and its descendants is dropped. Loops nest. Answers false when it
-  // ended by a quit request.
+  // ended by a quit request. `until` is asked after each message too, since
+  // the input behind the one that ends the loop is the loop outside's: it
+  // only looks, and counts nothing.
   bool runModalLoop(Hwnd modal, const std::function<bool()>& until);
+  // One pass of a modal loop over `modal`: what has come is handled, input
+  // to windows outside it dropped, as while a modal dialog shows.
+  void runModalPass(Hwnd modal);
   // A window shown modally while the program's own loop goes on (its
   // skinned dialogs): until it is let go, or while it is hidden, the mouse
   // and drops reach only it and its descendants, as in a modal loop; the

@@ -483,11 +483,15 @@ std::string extract(const EmbeddedWave& w, const files::FileReader& in, const st
   // Both names come from the mix file, which may come from anyone: only a
   // plain file name is used, so a wave is never written outside the folder.
   std::string fileName = files::plainFileName(utf8(w.listedPath.c_str()));
+  std::string ending;
   if (fileName.empty()) {
     const std::string stem = files::plainFileName(utf8(w.name.c_str()));
-    fileName = (stem.empty() ? std::string("Wave") : stem) + ".wav";
+    fileName = stem.empty() ? std::string("Wave") : stem;
+    ending = ".wav";
   }
-  if (fileName.find_last_of('.') == std::string::npos) fileName += ".wav";
+  if (fileName.find_last_of('.') == std::string::npos) ending = ".wav";
+  // A name of a file system's longest, given its ending, is cut to make room.
+  fileName = files::nameWithEnding(fileName, ending);
   for (int n = 1; n < 1000; ++n) {
     const std::string candidate = folder + (n == 1 ? fileName : files::numberedName(fileName, n));
     if (files::fileExists(candidate)) {

@@ -62,13 +62,14 @@ TEST_F(TimersModal, TimersFireInsideAModalLoop) {
 }
 
 TEST_F(TimersModal, AModalLoopBlocksInputOutsideItsWindow) {
-  int passes = 0;
+  int ticks = 0;
+  ws().setTimer(0, 0, 40, [&](uint32_t) { ++ticks; });
   ws().injectMouseMove({10, 10});
   ws().injectMouseButton(button::Left, true);  // on the background: dropped
   ws().injectMouseButton(button::Left, false);
   ws().injectMouseMove({110, 90});
   ws().injectMouseButton(button::Left, true);  // on the dialog: delivered
-  ws().runModalLoop(dialog, [&] { return ++passes > 2; });
+  ws().runModalLoop(dialog, [&] { return ticks > 0; });
   const auto downs = take(MessageType::MouseDown);
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_EQ(downs[0].hwnd, dialog);
@@ -76,6 +77,40 @@ TEST_F(TimersModal, AModalLoopBlocksInputOutsideItsWindow) {
   // Outside the loop the background takes input again.
   click({10, 10});
   EXPECT_EQ(take(MessageType::MouseDown).size(), 2u);
+}
+
+// A key that ends a modal loop (Enter answering a question) with a click
+// right behind it in the same pass: the loop's pass ends at the key, and the
+// click is the loop outside's, taken once the loop's caller has its answer,
+// not dropped at a dialog that is done; whether the dialog hides itself at
+// the key or only once its loop has returned.
+TEST_F(TimersModal, InputBehindTheMessageThatEndsAModalLoopIsTheLoopOutsides) {
+  for (const bool hidesItself : {false, true}) {
+    SCOPED_TRACE(hidesItself ? "the dialog hidden at the key" : "the dialog hidden after its loop");
+    ws().show(dialog, true);
+    bool done = false;
+    ws().setHandler(dialog, [&](Message& m) {
+      if (m.type == MessageType::KeyDown && m.key == plat::gui::vk::Return) {
+        done = true;
+        if (hidesItself) ws().show(dialog, false);
+      }
+      return true;
+    });
+    ws().setFocus(dialog);
+    ws().injectKey(plat::gui::vk::Return, true);
+    ws().injectKey(plat::gui::vk::Return, false);
+    ws().injectMouseMove({10, 10});
+    ws().injectMouseButton(button::Left, true);
+    ws().injectMouseButton(button::Left, false);
+    const std::size_t before = take(MessageType::MouseDown).size();
+    ws().runModalLoop(dialog, [&] { return done; });
+    EXPECT_EQ(take(MessageType::MouseDown).size(), before) << "the click acted before the loop's caller had its answer";
+    ws().show(dialog, false);
+    ws().processPendingMessagesOnce();
+    const auto downs = take(MessageType::MouseDown);
+    ASSERT_EQ(downs.size(), before + 1) << "the click was lost";
+    EXPECT_EQ(downs.back().hwnd, background);
+  }
 }
 
 // A window held modal without a loop (the program's skinned dialogs) keeps

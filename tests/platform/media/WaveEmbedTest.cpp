@@ -109,6 +109,62 @@ TEST_F(WaveEmbed, ASampleOfTheLongestNameIsTakenOutUnderANumberedNameThatFits) {
   EXPECT_EQ(out.samples, mediatest::tone(44100, 2, 4410).samples);
 }
 
+// A wave's file name comes from the mix: the listed file's name, given
+// ".wav" where it has no ending, or the sample's own name. Whatever its
+// length, the file taken out is one a file system can hold, its name cut
+// between whole signs to make room for the ending.
+TEST_F(WaveEmbed, ANameGivenItsEndingStaysWithinAFileNamesBytes) {
+  const auto times = [](std::string_view sign, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += sign;
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string name;    // the sample's name
+    std::string listed;  // the listed file's name, "" for none a file could have
+    std::string written;
+  } rows[] = {
+      {"a listed name of Latin letters", "Long", std::string(252, 'a'), std::string(251, 'a') + ".wav"},
+      {"a listed name of CJK letters", "Long", times("\u97f3", 85), times("\u97f3", 83) + ".wav"},
+      {"a listed name cut at an emoji's joiner", "Long", std::string(244, 'a') + "\U0001F468\u200D\U0001F469",
+       std::string(244, 'a') + "\U0001F468.wav"},
+      {"a listed name ending in a flag", "Long", std::string(243, 'a') + "\U0001F1EF\U0001F1F5\U0001F1FB",
+       std::string(243, 'a') + "\U0001F1EF\U0001F1F5.wav"},
+      {"the sample's own name", std::string(255, 'n'), "", std::string(251, 'n') + ".wav"},
+      {"the sample's own Arabic name", times("\u0633", 127), "", times("\u0633", 125) + ".wav"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_LE(row.listed.size(), files::kMostNameBytes);
+    // A listed path that names no file keeps its 12 bytes in the mix.
+    const std::string source = row.listed.empty() ? std::string("C:\\w\\low.wav") : "C:\\w\\" + row.listed;
+    writeTone(source, 44100, 2, 4410);
+    ASSERT_EQ(fnOpenMixFile(kMix), 1);
+    (void)fnWriteWaveList();
+    ASSERT_EQ(fnWriteNextWave(row.name.c_str(), source.c_str()), 1);
+    ASSERT_EQ(fnCloseMixFile(), 1);
+    if (row.listed.empty()) {
+      std::string bytes = mixBytes();
+      const std::size_t at = bytes.find(source);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, source.size(), "C:\\ww\\lo\\..\\");
+      ASSERT_TRUE(files::writeAll(kMix, bytes));
+    } else {
+      ASSERT_TRUE(files::deleteFile(source));
+    }
+    ASSERT_EQ(openForReading(), 1);
+    const std::string gone = "C:\\w\\gone.wav";
+    EXPECT_EQ(next(row.name.c_str(), row.listed.empty() ? gone.c_str() : source.c_str()),
+              std::make_pair(1, "C:\\MIXWAVES\\" + row.written));
+    (void)fnCloseMixFile();
+    Pcm16 out;
+    EXPECT_TRUE(readWaveFile("C:\\MIXWAVES\\" + row.written, out));
+    for (const std::string& made : files::list("C:\\MIXWAVES\\*.*"))
+      EXPECT_TRUE(files::deleteFile("C:\\MIXWAVES\\" + made));
+  }
+}
+
 TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
   embedBoth();
   ASSERT_EQ(openForReading(), 2);
