@@ -16,6 +16,7 @@
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/video/qb_3DStudio.h"
 #include "features/message/qb_Message.h"
 #include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
@@ -246,7 +247,8 @@ std::string said(const std::vector<BrokenPromise>& broken) {
 
 // ---- what a control shows is what the engine holds after each door that
 // sets many at once: the start, a noise set loaded over another (a value a
-// control showed already sent nothing).
+// control showed already sent nothing), the animation reset with its scales
+// moved.
 struct ShownDoor {
   const char* name;
   std::function<void(UniMatrix&)> through;
@@ -263,6 +265,14 @@ const ShownDoor kShownDoors[] = {
          noise->LoadNoisyPresets(std::string("C:\\Quelbo\\NOISESAV\\") + set);
          EXPECT_EQ(said(m.promises().broken()), "") << set;
        }
+     }},
+    {"TheAnimationResetWithItsScalesMoved",
+     [](UniMatrix& m) {
+       m.organizer().SzenenUmschalten("ANIMATOR");
+       MCAppMaster2& skin = *m.appMaster();
+       skin.SetScrollerValue(skin.GetElementIndex("AN_SCALE02"), 800);
+       EXPECT_EQ(said(m.promises().broken()), "") << "the scale moved";
+       m.features().find<qb_3DStudio>()->OrganizeContextMenu("K_RESET_VIDEO");
      }},
 };
 

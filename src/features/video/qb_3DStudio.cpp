@@ -103,6 +103,15 @@ void qb_3DStudio::sendAmbient() {
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_SetAmbientColors(red, green, blue); });
 }
 
+void qb_3DStudio::sendScales() {
+  qb_AudioProxy* p = proxy();
+  for (std::size_t i = 0; i < SCALE_I.size() && p != nullptr; ++i)
+    if (SCALE_I[i] > 0) {
+      const double value = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCALE_I[i]); });
+      guarded([&] { p->R_SetTrackScale(kScaleTracks[i], scaleOf(value)); });
+    }
+}
+
 void qb_3DStudio::fullScreen() {
   if (qb_AudioProxy* p = proxy())
     guarded([&] { p->R_AnimatorFullScreen(app_.state.ScreenWidthPixels, app_.state.ScreenHeightPixels); });
@@ -153,6 +162,8 @@ void qb_3DStudio::OrganizeContextMenu(const std::string& key) {
   if (arranger.isPlaying) arranger.stopPushed();
   if (equalsNoCase(key, "K_RESET_VIDEO")) {
     if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_Clear3D(); });
+    // The animation starts anew; its tracks keep the scales their sliders show.
+    sendScales();
   } else if (equalsNoCase(key, "K_EXPORT_AVI")) {
     guarded([&] { app_.organizer().SzenenUmschalten("VIDEOEXPORT"); });
   }

@@ -56,6 +56,7 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   FoundationContext* foundation();
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   void sendAmbient();
+  void sendScales();
   std::vector<ShownValue> ShownValues();
   // The full-screen button's work: the animation over the whole screen.
   void fullScreen();
