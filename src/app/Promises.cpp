@@ -29,7 +29,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "app/StartupFigures.h"
 #include "control/AppContext.h"
-#include "control/ArrangerController.h"
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
@@ -111,9 +110,11 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   const auto add = [&out](std::vector<BrokenPromise> more) {
     out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   };
-  add(playLight());
+  // Listed once: a list may tell what changed since it was last asked.
+  const std::vector<ShownValue> shown = shownvalues::all(app_);
+  add(playLight(shown));
   add(clipsApart());
-  add(controlValues());
+  add(controlValues(shown));
   add(failureTold());
   add(filesUntouched());
   add(memory());
@@ -122,17 +123,18 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   return out;
 }
 
-// ---- play-light: the main scene's Play is lit exactly while the song plays,
-// whenever the main scene shows.
-std::vector<BrokenPromise> ProgramPromises::playLight() {
-  const auto* arranger = app_.features.published<ArrangerController>();
-  if (arranger == nullptr || arranger->PLAY_I <= 0 || !services_.proxy.audioPI) return {};
-  // Play shows in the main scene only.
-  if (!plat::text::equalsNoCase(app_.organizer().actualScene(), app_.state.SceneMain)) return {};
-  const bool lit = app_.skinEngine().GetButtonState(arranger->PLAY_I) == "active";
-  const bool playing = enginefacts::songPlaying();
-  if (lit == playing) return {};
-  return {{promise::kPlayLight, lit ? "Play is lit and the song does not play" : "the song plays and Play is not lit"}};
+// ---- play-light: every transport light that shows (the main scene's Play,
+// a generator's, the effects studio's, Record, the voice's) is lit exactly
+// while what it starts plays, as the features list them beside their controls.
+std::vector<BrokenPromise> ProgramPromises::playLight(const std::vector<ShownValue>& shown) {
+  std::vector<BrokenPromise> out;
+  for (const ShownValue& v : shown) {
+    const bool lit = v.shown != 0.0;
+    if (v.light && lit != (v.engine != 0.0))
+      out.push_back({promise::kPlayLight, lit ? v.control + " is lit and what it starts does not play"
+                                              : "what " + v.control + " starts plays and it is not lit"});
+  }
+  return out;
 }
 
 // ---- screen-state: every shown element's pixels are what its Paint draws
@@ -304,12 +306,12 @@ std::vector<BrokenPromise> ProgramPromises::clipsApart() {
 // ---- control-value: every control whose value the engine holds shows that
 // value, as the features' own tables list them (the tables that tell the
 // engine what the screen shows when they start).
-std::vector<BrokenPromise> ProgramPromises::controlValues() {
+std::vector<BrokenPromise> ProgramPromises::controlValues(const std::vector<ShownValue>& shown) {
   // A slider's place is a whole promille: a value sent between two is still the one shown.
   constexpr double kTolerance = 0.0015;
   std::vector<BrokenPromise> out;
-  for (const ShownValue& v : shownvalues::all(app_))
-    if (!(std::abs(v.shown - v.engine) <= kTolerance))
+  for (const ShownValue& v : shown)
+    if (!v.light && !(std::abs(v.shown - v.engine) <= kTolerance))
       out.push_back({promise::kControlValue,
                      v.control + " shows " + number(v.shown) + " and the engine holds " + number(v.engine)});
   return out;

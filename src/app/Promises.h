@@ -17,6 +17,7 @@
 
 class AppContext;
 class ProgramServices;
+struct ShownValue;
 
 // The promises' names, as the step log writes them.
 namespace promise {
@@ -109,9 +110,9 @@ class ProgramPromises {
   std::vector<BrokenPromise> screenState();
 
  private:
-  std::vector<BrokenPromise> playLight();
+  std::vector<BrokenPromise> playLight(const std::vector<ShownValue>& shown);
   std::vector<BrokenPromise> clipsApart();
-  std::vector<BrokenPromise> controlValues();
+  std::vector<BrokenPromise> controlValues(const std::vector<ShownValue>& shown);
   std::vector<BrokenPromise> failureTold();
   std::vector<BrokenPromise> filesUntouched();
   bool personsFile(const std::filesystem::path& host) const;

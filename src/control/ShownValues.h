@@ -2,7 +2,8 @@
 // The controls whose value the engine holds, as each feature lists them from
 // the same table it tells the engine with when it starts: the value the
 // control shows and the one the engine holds now, in the engine call's
-// units. The program checks after each step that the two are one.
+// units; and the transport lights beside what the engine plays. The
+// program checks after each step that the two are one.
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,6 +15,9 @@ struct ShownValue {
   std::string control;  // the element's name
   double shown = 0.0;   // what the control shows, as its call would send it
   double engine = 0.0;  // what the engine holds
+  // A transport light (Play, Record): 1 shown while lit, 1 held while the
+  // engine plays what the light stands for.
+  bool light = false;
 };
 
 using ShownValuesList = std::function<std::vector<ShownValue>()>;

@@ -1,9 +1,14 @@
 #include "engine/EngineFacts.h"
 
+#include <utility>
+
 #include "foundation/Guarded.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/analogsynth/StepSynth.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Facts.h"
 #include "platform/files/SharedFrames.h"
+#include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveData.h"
 
 namespace enginefacts {
@@ -87,6 +92,10 @@ const Readback<UseCall> kUseCalls[] = {
     {&qb_AudioProxy::R_TimeTuneUseToggle, "TimeTuneUse", 1.0, true},
     {&qb_AudioProxy::R_EditMetronomUseToggle, "Metronome", 1.0, true},
     {&qb_AudioProxy::R_TimeTuneSetTuneA, "TuneA", 1.0, true},
+    {&qb_AudioProxy::R_MSetEchoType, "MEchoType", 1.0},
+    {&qb_AudioProxy::R_MSetReverbType, "MReverbType", 1.0},
+    {&qb_AudioProxy::R_EchoSetType, "EchoType", 1.0, true},
+    {&qb_AudioProxy::R_ReverbSetType, "ReverbType", 1.0, true},
 };
 // The faders' keys: the key and the band counted from 0.
 const Readback<FaderCall> kFaderCalls[] = {
@@ -116,10 +125,92 @@ std::optional<double> held(SetCall set) {
   return readBack(kSetCalls, set);
 }
 
-std::optional<double> held(UseCall use) { return readBack(kUseCalls, use); }
+std::optional<double> held(UseCall use) {
+  // Switches the engine keeps beside its effects.
+  const std::pair<UseCall, bool (*)()> switches[] = {{&qb_AudioProxy::R_EditLoopToggle, &ae::editorLoops},
+                                                     {&qb_AudioProxy::R_GrooveRecordPads, &ae::padsRecorded}};
+  for (const auto& [call, on] : switches)
+    if (call == use) return ae::isRunning() ? std::optional(on() ? 1.0 : 0.0) : std::nullopt;
+  return readBack(kUseCalls, use);
+}
 
 std::optional<double> held(FaderCall set, int32_t fader) {
+  if (set == &qb_AudioProxy::R_SetTrackScale)
+    return ae::isRunning() ? std::optional(ae::trackScale(fader)) : std::nullopt;
   return readBack(kFaderCalls, set, std::to_string(fader - 1));
+}
+
+std::optional<bool> plays(Plays what) {
+  if (!ae::isRunning()) return std::nullopt;
+  switch (what) {
+    case Plays::Song:
+      return songPlaying();
+    case Plays::HyperPattern:
+      return ae::loopingPattern() == 1;
+    case Plays::BassPattern:
+      return ae::loopingPattern() == 2;
+    case Plays::GroovePattern:
+      return ae::loopingPattern() == 3;
+    case Plays::StudioSample:
+      return ae::editorPlaying();
+    case Plays::NoisePattern:
+      return plat::analogsynth::isPlaying();
+    case Plays::Take:
+      return guardedOr(false, [] { return plat::toollib::recording(); });
+  }
+  return std::nullopt;
+}
+
+std::optional<double> held(int32_t (qb_AudioProxy::*set)(int32_t, int32_t, int32_t), int32_t argument) {
+  if (!ae::isRunning()) return std::nullopt;
+  if (set == &qb_AudioProxy::R_SetAmbientColors && argument >= 0 && argument < 3)
+    return double(ae::ambientColour()[std::size_t(argument)]);
+  if (set == &qb_AudioProxy::R_ToggleMainLoop && argument == 0) return ae::songLoops() ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+namespace {
+
+namespace synth = plat::analogsynth;
+
+// Each synthesizer call beside the value of the sound it sets.
+struct SynthReadback {
+  SynthCall call;
+  double (*value)(const synth::SynthParams&);
+};
+const SynthReadback kSynthCalls[] = {
+    {&synth::fnSetMixerMode, [](const synth::SynthParams& p) { return double(p.mode); }},
+    {&synth::fnSetPitchSaw1, [](const synth::SynthParams& p) { return double(p.saw1); }},
+    {&synth::fnSetPitchSaw2, [](const synth::SynthParams& p) { return double(p.saw2); }},
+    {&synth::fnSetSawPhaseShift, [](const synth::SynthParams& p) { return double(p.phaseShift); }},
+    {&synth::fnSetBalance, [](const synth::SynthParams& p) { return double(p.balance); }},
+    {&synth::fnSetCutOffFreq, [](const synth::SynthParams& p) { return double(p.cutOff); }},
+    {&synth::fnSetDetune, [](const synth::SynthParams& p) { return double(p.detune); }},
+    {&synth::fnSetAmpModEnvPeriod, [](const synth::SynthParams& p) { return double(p.ampModPeriod); }},
+    {&synth::fnSetIntensityAmount, [](const synth::SynthParams& p) { return double(p.intensity); }},
+    {&synth::fnSetPitchMod, [](const synth::SynthParams& p) { return double(p.pitchMod); }},
+};
+
+}  // namespace
+
+std::optional<double> held(SynthCall set) {
+  if (!synth::isPrepared()) return std::nullopt;
+  for (const SynthReadback& r : kSynthCalls)
+    if (r.call == set) return r.value(synth::currentParams());
+  return std::nullopt;
+}
+
+std::optional<double> held(SynthStepCall set, int32_t step) {
+  if (!synth::isPrepared() || step < 1 || step > synth::kSteps) return std::nullopt;
+  const synth::SynthParams& p = synth::currentParams();
+  if (set == &synth::fnSetStepLength) return double(p.length[std::size_t(step - 1)]);
+  if (set == &synth::fnSetStepPitch) return double(p.pitch[std::size_t(step - 1)]);
+  return std::nullopt;
+}
+
+std::optional<double> synthRecordBars() {
+  if (!synth::isPrepared()) return std::nullopt;
+  return double(synth::nextRecordLength()) / synth::kFramesPerBar;
 }
 
 std::optional<int32_t> playbackType() { return ae::isRunning() ? std::optional(ae::playbackType()) : std::nullopt; }

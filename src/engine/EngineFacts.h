@@ -36,8 +36,11 @@ SampleListBytes sampleListBytes();
 std::optional<double> held(int32_t (qb_AudioProxy::*set)(double));
 std::optional<double> held(int32_t (qb_AudioProxy::*use)(int32_t));
 // The same for an equalizer fader (the effects studio's or the mixer's),
-// counted from 1 as the call counts it.
+// counted from 1 as the call counts it, and for a 3D track's scale.
 std::optional<double> held(int32_t (qb_AudioProxy::*set)(int32_t, double), int32_t fader);
+// The same for one of a call's three values (from 0): the 3D view's ambient
+// red, green and blue, the song's loop on (its bounds not read back).
+std::optional<double> held(int32_t (qb_AudioProxy::*set)(int32_t, int32_t, int32_t), int32_t argument);
 // The playback type a start of the song plays with (1 the playback, 2 the
 // click, 4 the count-in); nothing while the engine is not running.
 std::optional<int32_t> playbackType();
@@ -47,5 +50,21 @@ struct PadValues {
   double fx = 0.0, reverse = 0.0, volume = 0.0, pitch = 0.0, pan = 0.0;
 };
 std::optional<PadValues> groovePad(int32_t pad);
+// What a transport light stands for, as the engine plays it now: the song
+// (a generator's pattern looped with it too), a generator's pattern, the
+// effects studio's sample, the noise generator's pattern, a take being
+// recorded; nothing while the engine is not running.
+enum class Plays { Song, HyperPattern, BassPattern, GroovePattern, StudioSample, NoisePattern, Take };
+std::optional<bool> plays(Plays what);
+
+// The noise generator's synthesizer: the value it holds for what one of its
+// calls sends, in the call's units; nothing before it is made ready.
+using SynthCall = void (*)(int32_t);
+using SynthStepCall = void (*)(int32_t, int32_t);
+std::optional<double> held(SynthCall set);
+// The same for a call that sets one step of the pattern (steps from 1).
+std::optional<double> held(SynthStepCall set, int32_t step);
+// The length in bars its next recording takes.
+std::optional<double> synthRecordBars();
 
 }  // namespace enginefacts

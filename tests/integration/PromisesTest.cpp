@@ -16,12 +16,18 @@
 
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/video/qb_3DStudio.h"
 #include "features/message/qb_Message.h"
 #include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/SampleListFill.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/analogsynth/StepSynth.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/files/Changes.h"
@@ -33,6 +39,7 @@
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
+#include "platform/xvoice/SpeechControl.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "ArchivePage.h"
 #include "ProgramFixture.h"
@@ -65,6 +72,24 @@ void drawLineOn(plat::gui::Hwnd h, const char* text) {
   plat::Painter painter(*plat::gui::ws().surface(h));
   font->drawLine(painter, {10, 10}, text, 0);
   plat::gui::ws().contentChanged(h);
+}
+
+// A switch or light of a scene lit behind the program's back while the scene
+// (or the groove generator's page) shows.
+std::function<void(UniMatrix&, const testsupport::TempDir&)> litOnItsScene(const char* scene, const char* element) {
+  return [scene, element](UniMatrix& m, const testsupport::TempDir&) {
+    if (std::string(scene) == "DRUMMATRIX") {
+      m.features().find<qb_DrumPads>()->actualSubScene = scene;
+      m.organizer().SzenenUmschalten("GrooveGenerator");
+    } else {
+      m.organizer().SzenenUmschalten(scene);
+    }
+    MCAppMaster2& skin = *m.appMaster();
+    const int32_t index = skin.GetElementIndex(element);
+    ASSERT_GT(index, 0) << element;
+    ASSERT_NE(skin.GetButtonState(index), "active") << element;
+    skin.SetButtonStateSilent(index, "active", true);
+  };
 }
 
 const Breach kBreaches[] = {
@@ -108,6 +133,48 @@ const Breach kBreaches[] = {
        MCAppMaster2& skin = *m.appMaster();
        skin.SetButtonStateSilent(skin.GetElementIndex("FX_METRO"), "active", true);
      }},
+    {"TheNoiseCutOffTurnedBehindItsKnob", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       const int32_t cutOff = plat::analogsynth::currentParams().cutOff;
+       plat::analogsynth::fnSetCutOffFreq(cutOff > 30000 ? 1000 : 60000);
+     }},
+    {"ANoiseStepLengthenedBehindItsSlider", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       const int32_t length = plat::analogsynth::currentParams().length[2];
+       plat::analogsynth::fnSetStepLength(3, length == 16000 ? 1000 : 16000);
+     }},
+    {"The3DScaleChangedBehindItsSlider", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       plat::audioengine::SetTrackScale(52, plat::audioengine::trackScale(52) > 1.5 ? 0.6 : 1.9);
+     }},
+    {"The3DLightChangedBehindItsColour", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       const std::array<int32_t, 3> rgb = plat::audioengine::ambientColour();
+       plat::audioengine::SetAmbientColors(rgb[0] > 128 ? 0 : 255, rgb[1], rgb[2]);
+     }},
+    {"TheRecordingLevelMovedBehindItsSlider", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       plat::toollib::AMixerInput(plat::toollib::AMixerInput(0, 0) > 30000 ? 1000 : 60000, 1);
+     }},
+    {"AVoiceSpokenFasterThanItsSliderShows", promise::kControlValue,
+     [](UniMatrix& m, const testsupport::TempDir&) {
+       m.organizer().SzenenUmschalten("VOICEGENERATOR");
+       qB_VoiceGenerator* generator = m.features().find<qB_VoiceGenerator>();
+       generator->PlayRobotVoice();
+       plat::xvoice::SpeechControl* voice = generator->control();
+       ASSERT_NE(voice, nullptr);
+       voice->setSpeed(voice->speedAtMax());
+       voice->speak("Faster");
+       // Heard or not, it was made so.
+       generator->StopRobotVoice();
+     }},
+    {"TheNoisePlayLitAndSilent", promise::kPlayLight, litOnItsScene("NOISEGENERATOR", "NG_PLAY")},
+    {"TheStudiosPlayLitAndSilent", promise::kPlayLight, litOnItsScene("FXBOX", "FX_PLAY")},
+    {"TheVoicesPlayLitAndSilent", promise::kPlayLight, litOnItsScene("VOICEGENERATOR", "VG_PLAY")},
+    {"RecordLitAndNoTakeRecorded", promise::kPlayLight, litOnItsScene("RECORDINGSTUDIO", "RS_RECORD")},
+    {"TheSongsLoopLitAndNotLooping", promise::kControlValue, litOnItsScene("MAIN", "MA_LOOP")},
+    {"TheStudiosLoopLitAndNotLooping", promise::kControlValue, litOnItsScene("FXBOX", "FX_LOOP")},
+    {"TheGroovesRecordLitAndPadsNotRecorded", promise::kControlValue, litOnItsScene("DRUMMATRIX", "DM_RECORD")},
     {"AMixOfThePersonsRewrittenUnasked", promise::kFileUntouched,
      [](UniMatrix&, const testsupport::TempDir&) {
        EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\a.mix", "x"));
@@ -158,6 +225,57 @@ TEST_P(PromiseBreach, IsFoundBrokenWithWhatDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseBreach, ::testing::ValuesIn(kBreaches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the promises found broken, a line each.
+std::string said(const std::vector<BrokenPromise>& broken) {
+  std::string out;
+  for (const BrokenPromise& b : broken) out += "\n  " + b.promise + ": " + b.differs;
+  return out;
+}
+
+// ---- what a control shows is what the engine holds after each door that
+// sets many at once: the start, a noise set loaded over another (a value a
+// control showed already sent nothing), the animation reset with its scales
+// moved.
+struct ShownDoor {
+  const char* name;
+  std::function<void(UniMatrix&)> through;
+  friend void PrintTo(const ShownDoor& d, std::ostream* os) { *os << d.name; }
+};
+
+const ShownDoor kShownDoors[] = {
+    {"TheStart", [](UniMatrix&) {}},
+    {"NoiseSetsLoadedOneOverAnother",
+     [](UniMatrix& m) {
+       auto* noise = m.features().find<qb_NoiseGenerator>();
+       for (const char* set :
+            {"acid_line.qbm", "noise_drums.qbm", "acid_line.qbm", "acid_line.qbm", "ring_bells.qbm"}) {
+         noise->LoadNoisyPresets(std::string("C:\\Quelbo\\NOISESAV\\") + set);
+         EXPECT_EQ(said(m.promises().broken()), "") << set;
+       }
+     }},
+    {"TheAnimationResetWithItsScalesMoved",
+     [](UniMatrix& m) {
+       m.organizer().SzenenUmschalten("ANIMATOR");
+       MCAppMaster2& skin = *m.appMaster();
+       skin.SetScrollerValue(skin.GetElementIndex("AN_SCALE02"), 800);
+       EXPECT_EQ(said(m.promises().broken()), "") << "the scale moved";
+       m.features().find<qb_3DStudio>()->OrganizeContextMenu("K_RESET_VIDEO");
+     }},
+};
+
+class ShownAfter : public ProgramTest, public ::testing::WithParamInterface<ShownDoor> {};
+
+TEST_P(ShownAfter, EachControlShowsWhatTheEngineHolds) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  GetParam().through(*main);
+  ASSERT_TRUE(runFor(100));
+  EXPECT_EQ(said(main->promises().broken()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Promises, ShownAfter, ::testing::ValuesIn(kShownDoors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In ordinary use nobody looks at the steps: the files the program writes

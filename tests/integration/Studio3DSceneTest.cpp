@@ -5,6 +5,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/KeyReceiver.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 
 using namespace programtest;
@@ -124,11 +125,10 @@ TEST_F(Studio3DSceneTest, TheStudioMenuResetsThePictureAndOpensTheVideoExport) {
     script("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 100\n");
     ASSERT_TRUE(runFor(300));
   };
-  ae::SetTrackScale(51, 2.0);
   pick(2);  // "Reset video"
   EXPECT_TRUE(inOrder(testsupport::ProgramWorld::engineCalls(),
                       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}));
-  EXPECT_TRUE(ae::detail::state().trackScales.empty());
+  EXPECT_NEAR(ae::trackScale(51), 0.9995, 1e-9) << "the scales stay as their sliders show them";
 
   const auto videoExport =
       static_cast<plat::gui::Hwnd>(master().GetSceneWindowHwnd(master().GetSceneIndex("VIDEOEXPORT")));

@@ -140,6 +140,12 @@ void qb_Arranger::SecondInit() {
       out.push_back({"MA_PITCH_SCROLL", facade().GetScrollerValue_dbl(PITCH_SCROLL_I) / app_.state.BpmBase, *pitch});
     if (VOLUME_SCROLL_I > 0 && app_.state.FirstPassDone)
       out.push_back({"MA_VOLUME_SCROLL", facade().GetScrollerValue_dbl(VOLUME_SCROLL_I) / 1000.0, heldMasterVolume()});
+    if (const auto loops = enginefacts::held(&qb_AudioProxy::R_ToggleMainLoop, 0); loops && LOOP_I > 0)
+      out.push_back({"MA_LOOP", buttonState(LOOP_I) == "active" ? 1.0 : 0.0, *loops});
+    // Play shows in the main scene only.
+    const std::optional<bool> song = enginefacts::plays(enginefacts::Plays::Song);
+    if (PLAY_I > 0 && song && plat::text::equalsNoCase(app_.organizer().actualScene(), app_.state.SceneMain))
+      out.push_back({"MA_PLAY", buttonState(PLAY_I) == "active" ? 1.0 : 0.0, *song ? 1.0 : 0.0, true});
     return out;
   });
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "control/FeatureEvents.h"
 #include "control/ShownValues.h"
@@ -305,12 +306,20 @@ std::vector<ShownValue> qb_SampleEditor::ShownValues() {
       out.push_back({"FX_EQ_" + t::zeroPadded(band, 2),
                      guardedOr(0.0, [&] { return f.GetScrollerValue_dbl(element); }) / 1000.0, *engine});
   }
+  const auto lit = [&](int32_t element) {
+    return guardedOr(false, [&] { return active(f.GetButtonState(element)); }) ? 1.0 : 0.0;
+  };
   for (const EffectSwitch& s : kEffectSwitches) {
     const int32_t element = this->*s.element;
     const std::optional<double> engine = enginefacts::held(s.use);
-    if (element > 0 && engine)
-      out.push_back({s.name, guardedOr(false, [&] { return active(f.GetButtonState(element)); }) ? 1.0 : 0.0, *engine});
+    if (element > 0 && engine) out.push_back({s.name, lit(element), *engine});
   }
+  if (const std::optional<double> loops = enginefacts::held(&qb_AudioProxy::R_EditLoopToggle); loops && LOOP_I > 0)
+    out.push_back({"FX_LOOP", lit(LOOP_I), *loops});
+  // Play lit while the sample plays, as the studio shows it.
+  const std::optional<bool> plays = enginefacts::plays(enginefacts::Plays::StudioSample);
+  if (plays && PLAY_I > 0 && t::equalsNoCase(app_.organizer().actualScene(), "FXBOX"))
+    out.push_back({"FX_PLAY", lit(PLAY_I), *plays ? 1.0 : 0.0, true});
   return out;
 }
 

@@ -97,7 +97,11 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
     guarded([&] { plat::analogsynth::fnSetIntensityAmount(plat::text::toInt32(padTime / 1000.0 * 65535.0 / 2.0)); });
     guarded([&] { plat::analogsynth::fnSetPitchMod(plat::text::toInt32(padTune / 1000.0 * 65535.0 / 2.0)); });
   }
-  if (!patFlag || p.patternFlag != 1) return;  // 6
+  if (patFlag && p.patternFlag == 1) showPattern(p);  // 6
+  TellSynth();
+}
+
+void qb_NoiseGenerator::showPattern(const noiseset::NoisePreset& p) {
   stepPitch = p.stepPitch;
   guarded([&] { facade().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
   for (int s = 1; s <= 16; ++s) {

@@ -90,7 +90,8 @@ void StepSynthScene<View>::SecondInit() {
   shownvalues::give(this->app_, this, [this] {
     std::vector<ShownValue> out;
     const std::optional<int32_t> type = enginefacts::playbackType();
-    if (type && this->METRO_I > 0 && equalsNoCase(this->app_.organizer().actualScene(), names_.scene))
+    const bool shows = equalsNoCase(this->app_.organizer().actualScene(), names_.scene);
+    if (type && this->METRO_I > 0 && shows)
       out.push_back({name("METRO"), active(this->METRO_I) ? 1.0 : 0.0, (*type & 2) != 0 ? 1.0 : 0.0});
     return out;
   });

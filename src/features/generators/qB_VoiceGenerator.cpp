@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "control/LongWork.h"
+#include "control/ShownValues.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -74,6 +76,9 @@ void qB_VoiceGenerator::FirstInit() {
       {"VG_TEXTFELD", &TEXTFELD_I},
       {"VG_BACKGROUND", &BACKGROUND_I},
   });
+  // Listed from the start, whether the scene (set up at its first showing)
+  // showed yet or not.
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
 }
 
 void qB_VoiceGenerator::SecondInit() {
@@ -87,6 +92,43 @@ void qB_VoiceGenerator::SecondInit() {
     guarded([&] { facade().SetScrollerValue(scroller, kScrollerMiddle); });
   gabEsMichSchon = true;  // 7
   SetVGPresetsGlobal();   // 8
+}
+
+// A text is spoken with the values taken when it starts (it is made whole
+// before it sounds): after a text was spoken or rendered, the voice row,
+// speed, tune and volume the scene shows, as they are sent, beside those
+// the control made it with; and Play beside the speech sounding.
+std::vector<ShownValue> qB_VoiceGenerator::ShownValues() {
+  std::vector<ShownValue> out;
+  // Play lit while the text sounds, as the scene shows it.
+  if (PLAY_I > 0 && text::equalsNoCase(app_.organizer().actualScene(), "VOICEGENERATOR"))
+    out.push_back(
+        {"VG_PLAY",
+         text::equalsNoCase(guardedOr(std::string(), [&] { return facade().GetButtonState(PLAY_I); }), "active") ? 1.0
+                                                                                                                 : 0.0,
+         control_ && control_->sounding() ? 1.0 : 0.0, true});
+  if (!control_ || control_->spoken.serial == speechChecked_) return out;
+  const plat::xvoice::SpeechControl::Spoken& spoken = control_->spoken;
+  speechChecked_ = spoken.serial;
+  if (VOICELIST_I > 0) {
+    const int32_t row = guardedOr(-1, [&] { return facade().List_GetSelectedIndex(VOICELIST_I); });
+    const bool known = row >= 0 && row < static_cast<int32_t>(voiceNumbers.size());
+    out.push_back({"VG_VOICELIST", double(known ? voiceNumbers[std::size_t(row)] : row + 1), double(spoken.voice)});
+  }
+  const auto at = [&](int32_t element) {
+    return text::toInt32(guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(element); }));
+  };
+  const std::tuple<const char*, int32_t, int32_t, int32_t, int32_t> scrollers[] = {
+      {"VG_SPEED", SPEED_I, speedStart, speedEnd, spoken.speed},
+      {"VG_TUNE", TUNE_I, pitchStart, pitchEnd, spoken.pitch},
+      {"VG_VOLUME", VOLUME_I, vol1Start, vol1End, spoken.volume1},
+      {"VG_VOLUME", VOLUME_I, vol2Start, vol2End, spoken.volume2},
+  };
+  for (const auto& [name, element, start, end, held] : scrollers)
+    if (element > 0)
+      if (const std::optional<int32_t> shown = MapRange(start, end, at(element)))
+        out.push_back({name, double(*shown), double(held)});
+  return out;
 }
 
 void qB_VoiceGenerator::FillSpeachColl(std::vector<std::string>& collection) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "foundation/WorkInSteps.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -110,6 +111,7 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   void openTextDialog(int32_t dialog);
   void showDisplayName(const std::string& path);
   void setLocks(const char* word);
+  std::vector<ShownValue> ShownValues();
 
   // commands
   void playCommand();
@@ -133,4 +135,5 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // A long text's saving: its progress window, from the rendering to the sample's conversion.
   std::optional<WorkInSteps> saving_;
   int32_t newSampleItem = 0;
+  uint64_t speechChecked_ = 0;  // the last speech the scene's values were checked against
 };

@@ -2,11 +2,14 @@
 // clicks, knobs, keys, the XY pad and the transport.
 #include "features/generators/qb_NoiseGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
 #include "control/StepMatrix.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -28,6 +31,30 @@ std::string twoDigits(int n) {
 }
 
 }  // namespace
+
+// Each knob, the synthesizer call it sends to and its value in the call's units.
+struct qb_NoiseGenerator::Knob {
+  int32_t qb_NoiseGenerator::*element;
+  void (*set)(int32_t);
+  int32_t (*value)(double);
+  const char* name;
+};
+
+const qb_NoiseGenerator::Knob qb_NoiseGenerator::kKnobs[] = {
+    {&qb_NoiseGenerator::WAVE1_PITCH_I, &synth::fnSetPitchSaw1,
+     [](double v) { return toInt32(v / 1000.0 * 11.0 + 1.0); }, "NG_WAVE1_PITCH"},
+    {&qb_NoiseGenerator::WAVE2_PITCH_I, &synth::fnSetPitchSaw2,
+     [](double v) { return toInt32(v / 1000.0 * 11.0 + 1.0); }, "NG_WAVE2_PITCH"},
+    {&qb_NoiseGenerator::PHASE_I, &synth::fnSetSawPhaseShift, [](double v) { return toInt32(v / 1000.0 * 65535.0); },
+     "NG_PHASE"},
+    {&qb_NoiseGenerator::BALANCE_I, &synth::fnSetBalance, [](double v) { return toInt32(v / 1000.0 * 65535.0); },
+     "NG_BALANCE"},
+    {&qb_NoiseGenerator::TRIGGER_I, &synth::fnSetAmpModEnvPeriod,
+     [](double v) { return toInt32(toInt32(v) / 1000.0 * 15.0) + 1; }, "NG_TRIGGER"},
+    {&qb_NoiseGenerator::CUT_OFF_I, &synth::fnSetCutOffFreq, [](double v) { return toInt32(v / 1000.0 * 65535.0); },
+     "NG_CUT_OFF"},
+    {&qb_NoiseGenerator::D_TUNE_I, &synth::fnSetDetune, [](double v) { return toInt32(v / 10.0); }, "NG_D_TUNE"},
+};
 
 FoundationContext* qb_NoiseGenerator::foundation() {
   return app_.services != nullptr ? &app_.services->foundation : nullptr;
@@ -101,6 +128,61 @@ void qb_NoiseGenerator::SecondInit() {
   LoadNoisyPresets(path);  // 5
   showSetName(path);       // 6
   InitScaleTable();        // 7
+  TellSynth();
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// The sound and the note lengths as the scene shows them, told to the
+// synthesizer: a control set to the value it shows already sends nothing, so
+// a knob standing where the skin or a set put it would leave the synthesizer
+// on its own default.
+void qb_NoiseGenerator::TellSynth() {
+  const auto at = [&](int32_t element) {
+    return guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(element); });
+  };
+  for (const Knob& k : kKnobs)
+    if (this->*k.element > 0) guarded([&] { k.set(k.value(at(this->*k.element))); });
+  for (int m = 0; m < 4; ++m)
+    if (MOD_I[m] > 0 && active(MOD_I[m])) guarded([&] { synth::fnSetMixerMode(m); });
+  for (int s = 1; s <= 16; ++s)
+    if (const int32_t slider = SCROLL_I[std::size_t(s)]; slider > 0)
+      guarded([&] { synth::fnSetStepLength(s, stepLengthOf(at(slider))); });
+}
+
+// What the knobs, the mode switches, the pad and the step sliders show, as
+// their calls send it, beside what the synthesizer holds; and the bar length
+// the list shows beside the one a recording takes.
+std::vector<ShownValue> qb_NoiseGenerator::ShownValues() {
+  std::vector<ShownValue> out;
+  const auto at = [&](int32_t element) {
+    return guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(element); });
+  };
+  for (const Knob& k : kKnobs)
+    if (const std::optional<double> held = enginefacts::held(k.set); held && this->*k.element > 0)
+      out.push_back({k.name, double(k.value(at(this->*k.element))), *held});
+  // The mode whose switch is lit (one of a radio group).
+  if (const std::optional<double> held = enginefacts::held(&synth::fnSetMixerMode))
+    for (int m = 0; m < 4; ++m)
+      if (MOD_I[m] > 0 && active(MOD_I[m])) out.push_back({"NG_MOD" + std::to_string(m + 1), double(m), *held});
+  // The pad shows what its last move or the set put there.
+  const std::pair<void (*)(int32_t), double> pad[] = {{&synth::fnSetIntensityAmount, padTime},
+                                                      {&synth::fnSetPitchMod, padTune}};
+  for (const auto& [set, value] : pad)
+    if (const std::optional<double> held = enginefacts::held(set); held && INTENSITY_AND_PITCH_I > 0)
+      out.push_back({"NG_INTENSITY_AND_PITCH", double(toInt32(value / 1000.0 * 65535.0 / 2.0)), *held});
+  for (int s = 1; s <= 16; ++s) {
+    const int32_t slider = SCROLL_I[std::size_t(s)];
+    if (const std::optional<double> held = enginefacts::held(&synth::fnSetStepLength, s); held && slider > 0)
+      out.push_back({"NG_" + twoDigits(s) + "_16TH_SCROLL", double(stepLengthOf(at(slider))), *held});
+  }
+  // The length chosen last in the list.
+  if (const std::optional<double> bars = enginefacts::synthRecordBars(); bars && LENGTH_COMBO_I > 0)
+    out.push_back({"NG_LENGTH_COMBO", double(1 << std::clamp(barListIndex, 0, 4)), *bars});
+  // Play lit while the pattern loops, as the scene shows it.
+  const std::optional<bool> pattern = enginefacts::plays(enginefacts::Plays::NoisePattern);
+  if (pattern && PLAY_I > 0 && equalsNoCase(app_.organizer().actualScene(), "NOISEGENERATOR"))
+    out.push_back({"NG_PLAY", active(PLAY_I) ? 1.0 : 0.0, *pattern ? 1.0 : 0.0, true});
+  return out;
 }
 
 // ---------------------------------------------------------------- commands
@@ -153,28 +235,21 @@ bool qb_NoiseGenerator::isStepScroller(int32_t element) const {
 
 void qb_NoiseGenerator::knobCommand(int32_t element, double v) {
   if (element <= 0) return;
-  const auto R = [](double x) { return toInt32(x); };
-  if (element == WAVE1_PITCH_I)
-    guarded([&] { synth::fnSetPitchSaw1(R(v / 1000.0 * 11.0 + 1.0)); });
-  else if (element == WAVE2_PITCH_I)
-    guarded([&] { synth::fnSetPitchSaw2(R(v / 1000.0 * 11.0 + 1.0)); });
-  else if (element == PHASE_I)
-    guarded([&] { synth::fnSetSawPhaseShift(R(v / 1000.0 * 65535.0)); });
-  else if (element == BALANCE_I)
-    guarded([&] { synth::fnSetBalance(R(v / 1000.0 * 65535.0)); });
-  else if (element == TRIGGER_I)
-    guarded([&] { synth::fnSetAmpModEnvPeriod(R(R(v) / 1000.0 * 15.0) + 1); });
-  else if (element == CUT_OFF_I)
-    guarded([&] { synth::fnSetCutOffFreq(R(v / 1000.0 * 65535.0)); });
-  else if (element == D_TUNE_I)
-    guarded([&] { synth::fnSetDetune(R(v / 10.0)); });
+  for (const Knob& k : kKnobs)
+    if (this->*k.element == element) guarded([&] { k.set(k.value(v)); });
+}
+
+// A step's note length from its slider's value: 2 to the power of the step
+// it stands on, in thousandths of a step; its last place is the fourth's.
+int32_t qb_NoiseGenerator::stepLengthOf(double value) {
+  return toInt32(std::pow(2.0, toInt32(std::min(value, 4.0))) * 1000.0);
 }
 
 void qb_NoiseGenerator::stepLengthCommand(const std::string& elementName, const std::string& scrollValue) {
   const double value = plat::text::val(scrollValue == "5" ? std::string("4") : scrollValue);
   const int n = int(plat::text::val(elementName.substr(3, 2)));
   if (n < 1 || n > 16) return;
-  guarded([&] { synth::fnSetStepLength(n, toInt32(std::pow(2.0, toInt32(value)) * 1000.0)); });
+  guarded([&] { synth::fnSetStepLength(n, stepLengthOf(value)); });
   stepLength[std::size_t(n)] = std::floor(value);
 }
 

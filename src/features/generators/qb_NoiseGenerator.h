@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 
 class FoundationContext;
+namespace noiseset {
+struct NoisePreset;
+}
 
 class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorController> {
  public:
@@ -106,7 +111,13 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void recordCommand();
   void startRecording();
   bool isStepScroller(int32_t element) const;
+  struct Knob;
+  static const Knob kKnobs[];
   void knobCommand(int32_t element, double v);
+  void TellSynth();
+  void showPattern(const noiseset::NoisePreset& p);
+  static int32_t stepLengthOf(double value);
+  std::vector<ShownValue> ShownValues();
   void stepLengthCommand(const std::string& elementName, const std::string& scrollValue);
   void HighlightKey(int32_t element);
   void refreshPattern();

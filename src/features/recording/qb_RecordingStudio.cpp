@@ -215,9 +215,18 @@ std::vector<ShownValue> qb_RecordingStudio::ShownValues() {
         {"RS_PLAYBACK", PLAYBACK_I, 1}, {"RS_METRO", METRO_I, 2}, {"RS_COUNTIN", COUNTIN_I, 4}};
     for (const auto& [name, element, bit] : switches)
       if (element > 0) out.push_back({name, active(element) ? 1.0 : 0.0, (*type & bit) != 0 ? 1.0 : 0.0});
+    // Record lit while a take is recorded.
+    if (const std::optional<bool> take = enginefacts::plays(enginefacts::Plays::Take); take && RECORD_I > 0)
+      out.push_back({"RS_RECORD", active(RECORD_I) ? 1.0 : 0.0, *take ? 1.0 : 0.0, true});
   }
   if (RECORDTRACK_I > 0 && !guardedOr(false, [&] { return facade().TextEdit_HoldsKeyboard(RECORDTRACK_I); }))
     out.push_back({"RS_RECORDTRACK", double(typedTrack()), double(recordTrack)});
+  // The volume shows the level of the input the page records from.
+  if (VOLUME_I > 0) {
+    const double shown = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(VOLUME_I); });
+    const int32_t held = guardedOr(0, [&] { return plat::toollib::AMixerInput(0, inputMode == 0 ? 0 : 2); });
+    out.push_back({"RS_VOLUME", double(inputLevel(shown)), double(held)});
+  }
   return out;
 }
 
@@ -278,9 +287,14 @@ void qb_RecordingStudio::sendPlaybackType() {
   guarded([&] { proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]); });
 }
 
+// The system mixer's input level for a volume slider's value.
+int32_t qb_RecordingStudio::inputLevel(double value) {
+  return plat::text::toInt32(double(plat::text::toInt32(value)) * 65534.0 / 1000.0);
+}
+
 void qb_RecordingStudio::volumeCommand(const std::string& value) {
   const int32_t v = plat::text::toInt32(plat::text::val(value));
-  const int32_t level = plat::text::toInt32(double(v) * 65534.0 / 1000.0);
+  const int32_t level = inputLevel(v);
   if (inputMode == 0) {
     guarded([&] { plat::toollib::AMixerInput(level, 1); });
     inputLevels[0] = v;

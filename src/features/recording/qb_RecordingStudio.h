@@ -36,6 +36,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void SecondInit() override;
   // The switches and the target track as shown beside what they hold.
   std::vector<ShownValue> ShownValues();
+  static int32_t inputLevel(double value);
   // 0 for the context-menu path and for elements not the studio's, else 1
   // (0 too for the record light and for CD play without a disc).
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,

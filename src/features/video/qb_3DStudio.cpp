@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -64,12 +66,50 @@ void qb_3DStudio::SecondInit() {
   ambColour = start(COLOUR01_I, 0);
   ambIntensity = start(INTENSITY01_I, kNeutralPercent);
   ambBrightness = start(BRIGHTNESS01_I, kNeutralPercent);
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// The colour the three colour scrollers make and the scale each scale
+// scroller sends, beside the ambient colour and the scales the engine's 3D
+// view holds.
+std::vector<ShownValue> qb_3DStudio::ShownValues() {
+  std::vector<ShownValue> out;
+  const auto at = [&](int32_t element, int32_t kept) {
+    return element > 0 ? guardedOr(kept, [&] { return facade().GetScrollerValue(element); }) : kept;
+  };
+  if (colors_) {
+    int32_t rgb[3] = {0, 0, 0};
+    guarded([&] {
+      colors_->ChangeColor(at(COLOUR01_I, ambColour), at(INTENSITY01_I, ambIntensity),
+                           at(BRIGHTNESS01_I, ambBrightness), rgb[0], rgb[1], rgb[2]);
+    });
+    const char* const parts[] = {"AN_COLOUR01 red", "AN_COLOUR01 green", "AN_COLOUR01 blue"};
+    for (int32_t i = 0; i < 3; ++i)
+      if (const auto held = enginefacts::held(&qb_AudioProxy::R_SetAmbientColors, i))
+        out.push_back({parts[i], double(rgb[i]), *held});
+  }
+  for (std::size_t i = 0; i < SCALE_I.size(); ++i) {
+    const auto held = enginefacts::held(&qb_AudioProxy::R_SetTrackScale, kScaleTracks[i]);
+    if (held && SCALE_I[i] > 0)
+      out.push_back({"AN_SCALE0" + std::to_string(i + 1),
+                     scaleOf(guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCALE_I[i]); })), *held});
+  }
+  return out;
 }
 
 void qb_3DStudio::sendAmbient() {
   int32_t red = 0, green = 0, blue = 0;
   if (colors_) guarded([&] { colors_->ChangeColor(ambColour, ambIntensity, ambBrightness, red, green, blue); });
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_SetAmbientColors(red, green, blue); });
+}
+
+void qb_3DStudio::sendScales() {
+  qb_AudioProxy* p = proxy();
+  for (std::size_t i = 0; i < SCALE_I.size() && p != nullptr; ++i)
+    if (SCALE_I[i] > 0) {
+      const double value = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCALE_I[i]); });
+      guarded([&] { p->R_SetTrackScale(kScaleTracks[i], scaleOf(value)); });
+    }
 }
 
 void qb_3DStudio::fullScreen() {
@@ -122,6 +162,8 @@ void qb_3DStudio::OrganizeContextMenu(const std::string& key) {
   if (arranger.isPlaying) arranger.stopPushed();
   if (equalsNoCase(key, "K_RESET_VIDEO")) {
     if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_Clear3D(); });
+    // The animation starts anew; its tracks keep the scales their sliders show.
+    sendScales();
   } else if (equalsNoCase(key, "K_EXPORT_AVI")) {
     guarded([&] { app_.organizer().SzenenUmschalten("VIDEOEXPORT"); });
   }

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 
 class FoundationContext;
@@ -54,6 +56,8 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   FoundationContext* foundation();
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   void sendAmbient();
+  void sendScales();
+  std::vector<ShownValue> ShownValues();
   // The full-screen button's work: the animation over the whole screen.
   void fullScreen();
   void normalCursor();

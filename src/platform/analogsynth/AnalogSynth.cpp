@@ -195,6 +195,7 @@ const SynthParams& currentParams() { return lib().params; }
 bool isPrepared() { return lib().prepared; }
 bool isPlaying() { return lib().playing; }
 bool isRecording() { return lib().recording; }
+int32_t nextRecordLength() { return int32_t(lib().target); }
 const std::vector<float>& lastRecording() { return lib().recorded; }
 
 void reset() { lib() = Library{}; }

@@ -61,6 +61,8 @@ const SynthParams& currentParams();
 bool isPrepared();
 bool isPlaying();
 bool isRecording();
+// The frames the next recording takes, as fnSetLength set them.
+int32_t nextRecordLength();
 // The last recording, interleaved stereo.
 const std::vector<float>& lastRecording();
 // Stops and forgets: a fresh start (tests).

@@ -2,6 +2,7 @@
 // What the engine holds, read for the program's own checks of what the
 // screen shows: whether the song plays, where its clips lie, the sound and
 // the sample list it holds in memory, the effect values and the playback type.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,5 +55,18 @@ struct PadLevels {
   double pan = 0.0;
 };
 bool groovePad(int32_t pad, PadLevels& out);
+// The generator whose pattern loops with the song (1 hyper, 2 bass, 3
+// groove; 0 none), and whether the effects studio's sample plays.
+int32_t loopingPattern();
+bool editorPlaying();
+// The song's loop, the effects studio's loop and the groove's recording of
+// the pads played, each on or off.
+bool songLoops();
+bool editorLoops();
+bool padsRecorded();
+// The 3D view's scale of a track (1 where none was set) and its ambient
+// colour (red, green, blue, 0..255 each).
+double trackScale(int32_t track);
+std::array<int32_t, 3> ambientColour();
 
 }  // namespace plat::audioengine

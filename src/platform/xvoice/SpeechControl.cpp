@@ -237,6 +237,8 @@ class EspeakControl : public SpeechControl {
 
   void speak(const std::string& words) override {
     stop();
+    static uint64_t serial = 0;
+    spoken = {++serial, voice_, speed_, pitch_, left_, right_};
     bool givenUp = false;
     const std::function<bool(double)> going = [&](double done) {
       if (!rendering) return true;
@@ -284,6 +286,8 @@ class EspeakControl : public SpeechControl {
     }
     reportEndAfter(static_cast<uint32_t>(ms));
   }
+
+  bool sounding() const override { return sounding_; }
 
   void stop() override {
     if (timer_ != 0 && gui::running()) gui::ws().killTimer(0, timer_);

@@ -55,6 +55,17 @@ class SpeechControl {
   virtual void speak(const std::string& text) = 0;
   // Ends speaking aloud at once; no end is reported for it.
   virtual void stop() = 0;
+  // A text sounds through the sound card now (until its end is reported).
+  virtual bool sounding() const { return false; }
+
+  // What the last text was spoken or rendered with: the voice, speed, pitch
+  // and both volumes as the control held them, and the number of texts any
+  // control has spoken or rendered until then (0: none yet).
+  struct Spoken {
+    uint64_t serial = 0;
+    int32_t voice = 0, speed = 0, pitch = 0, volume1 = 0, volume2 = 0;
+  };
+  Spoken spoken;
 
   // The end of speaking a text.
   std::function<void()> onFinished;

@@ -399,6 +399,24 @@ bool groovePad(int32_t pad, PadLevels& out) {
   return true;
 }
 
+int32_t loopingPattern() {
+  const detail::Transport& t = detail::state().transport;
+  return t.playing ? int32_t(t.loopingGenerator) : 0;
+}
+
+bool editorPlaying() { return detail::state().editor.playing; }
+bool songLoops() { return detail::state().transport.loop; }
+bool editorLoops() { return detail::state().editor.loop; }
+bool padsRecorded() { return detail::state().generators.recordPads; }
+
+double trackScale(int32_t track) {
+  const auto& scales = detail::state().trackScales;
+  const auto it = scales.find(track);
+  return it == scales.end() ? 1.0 : it->second;
+}
+
+std::array<int32_t, 3> ambientColour() { return detail::state().ambient; }
+
 SampleListMemory sampleListMemory() {
   const detail::State& s = detail::state();
   // A text within the string's own room takes no more.
