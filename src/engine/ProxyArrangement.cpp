@@ -393,7 +393,11 @@ int32_t qb_AudioProxy::R_SoundFileChanged(const std::string& path) {
 int32_t qb_AudioProxy::R_DeleteSound(const std::string& name) {
   archive_shown::changed();  // its clips leave the sample list too
   Ansi n(name);
-  return call0(audioPI, [&] { ae::DeleteSound(n.p()); });
+  const int32_t answer = call0(audioPI, [&] { ae::DeleteSound(n.p()); });
+  // The engine's pads and step synthesizers let it go with the clips; the
+  // features that name it follow, as they follow a new name.
+  if (!name.empty()) neighbours().sampleRenamed(name, "");
+  return answer;
 }
 
 int32_t qb_AudioProxy::R_GetImportSample(std::string& path) {

@@ -88,7 +88,8 @@ class ProxyNeighbours {
   virtual bool catalogueRecord(int32_t /*item*/, CatalogueSample& /*record*/) { return false; }
   // Stores the file text back into the record of a catalogue item.
   virtual void setCatalogueFile(int32_t /*item*/, std::string_view /*file*/) {}
-  // The arrangement was told a sample's new name: the features that hold the name follow.
+  // The arrangement was told a sample's new name, or (an empty new name) that
+  // the sample is gone from the pool: the features that hold the name follow.
   virtual void sampleRenamed(const std::string& /*oldName*/, const std::string& /*newName*/) {}
   // The full library path of a catalogue block number; "" when the catalogue names none.
   virtual std::string libraryPathForBlock(int32_t /*block*/) { return {}; }

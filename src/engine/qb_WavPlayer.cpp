@@ -31,6 +31,11 @@ void qb_WavPlayer::PlayerStart(std::string_view pfad) {
   OpenWav(pfad);
   SendWavMCI("play wAudio from " + std::to_string(position));
   isPlaying = true;
+  opened_ = pfad;
+}
+
+bool qb_WavPlayer::plays(std::string_view file) const {
+  return isPlaying && !file.empty() && plat::text::equalsNoCase(opened_, file);
 }
 
 void qb_WavPlayer::OpenWav(std::string_view text) {

@@ -35,6 +35,8 @@ class qb_WavPlayer {
   int32_t SeekToPosition(int32_t position);
   int32_t GetPosition();
   bool imPlaying() const { return isPlaying; }
+  // Whether it is playing that file now.
+  bool plays(std::string_view file) const;
 
  private:
   std::string SendWavMCI(std::string_view command);
@@ -46,4 +48,5 @@ class qb_WavPlayer {
   MediaNeighbours unanswered_;
   MediaNeighbours* neighbours_ = &unanswered_;
   bool seeking_ = false;
+  std::string opened_;  // the file last started
 };

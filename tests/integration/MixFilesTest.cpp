@@ -104,6 +104,13 @@ class MixFiles : public DemoSongProgramTest {
     script("drop " + at(centreOf(element)) + " " + sound.string() + "\nwait 300\n");
     ASSERT_TRUE(runFor(600));
   }
+  // The program started, a sound from outside given to pad 7: the name of its pool sample.
+  std::string startedWithPadSound(const std::filesystem::path& sound) {
+    started(false);
+    EXPECT_TRUE(runFor(300));
+    dropOnScene("MA_GROOVEGENERATOR", "DP_PAD07", sound);
+    return ae::detail::state().generators.pads[6].sound.name;
+  }
   // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
   void saveEmbedding(const std::string& path, const std::string& then) {
     // Another mix of that name is replaced only when the person says yes.
@@ -531,10 +538,7 @@ TEST_F(MixFiles, APadFollowsItsSoundsNewName) {
     const std::string stem = "\xE9\xBC\x93 pad";
     const std::filesystem::path sound = outside.path() / (stem + ".wav");
     ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 / 2));
-    started(false);
-    ASSERT_TRUE(runFor(300));
-    dropOnScene("MA_GROOVEGENERATOR", "DP_PAD07", sound);
-    const std::string name = padSound().name;
+    const std::string name = startedWithPadSound(sound);
     ASSERT_FALSE(name.empty());
     // The same sound is the hyper generator's.
     dropOnScene("MA_HYPERGENERATOR", "HG_MATRIX", sound);
@@ -563,6 +567,133 @@ TEST_F(MixFiles, APadFollowsItsSoundsNewName) {
     ended();
     plat::audioengine::resetForTests();
     std::filesystem::remove(host("Mix/Trommel umbenannt.mix"));
+  }
+}
+
+// Every holder of a sample follows what the pool does with it. Deleted in
+// the pool, the sound is played, shown and saved nowhere: its pre-listening
+// stops, the clips go, the pad falls silent and empty, the bass generator
+// goes back to its default, and a mix saved with its samples inside names
+// it nowhere, with nothing to tell. Renamed or moved to another category, each
+// holder plays it on, and the hyper generator's display names it at the bar
+// it was given at, though another sound was given at a later bar.
+TEST_F(MixFiles, EveryHolderOfASampleFollowsWhatThePoolDoesWithIt) {
+  struct Way {
+    const char* what;
+    // The name the sound goes by after the way, given the name it had and
+    // its file; "" when it is gone.
+    std::function<std::string(const std::string& name, const std::filesystem::path& sound)> pass;
+  };
+  const auto samples = [&]() -> allSamples& { return main->features().find<qb_SamplePool>()->samples; };
+  const auto pool = [&] {
+    script("click " + at(centreOf("MA_SAMPLEPOOL")) + "\nwait 400\n");
+    EXPECT_TRUE(runFor(600));
+  };
+  const std::vector<Way> ways = {
+      {"deleted in the pool while it is pre-listened",
+       [&](const std::string& name, const std::filesystem::path& sound) {
+         // The file dropped on the open pool is its sample, shown selected;
+         // a click on it pre-listens it; Delete and Yes delete it.
+         pool();
+         script("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + sound.string() + "\nwait 300\n");
+         EXPECT_TRUE(runFor(600));
+         samples().PreviewSample(name);
+         EXPECT_TRUE(main->services().poolPlayer.isPlaying);
+         script("key down DELETE\nkey up DELETE\nwait 300\nkey down RETURN\nkey up RETURN\nwait 300\n");
+         EXPECT_TRUE(runFor(900));
+         EXPECT_EQ(samples().catalogue.find(name), 0) << "the sample was not deleted";
+         EXPECT_FALSE(main->services().poolPlayer.isPlaying) << "the deleted sound is still heard";
+         pool();
+         return std::string();
+       }},
+      {"renamed in the pool",
+       [&](const std::string& name, const std::filesystem::path&) {
+         const std::string renamed = "\xF0\x9F\xA5\x81 Pauke \xD8\xB7\xD8\xA8\xD9\x84 und ein recht langer Name dazu";
+         EXPECT_EQ(samples().RenameSample(name, renamed), renamed);
+         return renamed;
+       }},
+      {"moved to another category",
+       [&](const std::string& name, const std::filesystem::path&) {
+         samples().ChangeSampleGroup(name, 13);
+         const SampleCatalogue& catalogue = samples().catalogue;
+         EXPECT_EQ(catalogue.record(catalogue.find(name))->group, 13);
+         return name;
+       }},
+  };
+  const auto padSound = [] { return ae::detail::state().generators.pads[6].sound; };
+  const auto bassSound = [] { return ae::detail::state().generators.bass.sound; };
+  const auto hyperShown = [&] {
+    script("click " + at(centreOf("MA_HYPERGENERATOR")) + "\nwait 400\n");
+    EXPECT_TRUE(runFor(600));
+    const std::string shown = nameShown();
+    script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\n");
+    EXPECT_TRUE(runFor(600));
+    return shown;
+  };
+  const auto named = [](const std::string& text, const std::string& name) {
+    return plat::text::findNoCase(text, plat::text::toCodePage(name)) != std::string::npos;
+  };
+  const std::string path = "C:\\Quelbo\\Mix\\\xD0\x92\xD0\xB5\xD1\x87\xD0\xB5\xD1\x80 \xE5\xA4\x9C.mix";
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    testsupport::TempDir outside;
+    const std::filesystem::path sound =
+        outside.path() /
+        "\xD0\x9D\xD0\xBE\xD1\x87\xD0\xBD\xD0\xBE\xD0\xB9 \xE5\xA4\x9C\xE3\x81\xAE take of a long evening.wav";
+    const std::filesystem::path later = outside.path() / "zweiter Klang.wav";
+    for (const auto& f : {sound, later})
+      ASSERT_TRUE(testsupport::wave::writeSine(f, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 / 2));
+    // At the first bar the sound is every holder's; at the song's end the
+    // hyper generator is given another.
+    const std::string name = startedWithPadSound(sound);
+    ASSERT_FALSE(name.empty());
+    dropOnScene("MA_HYPERGENERATOR", "HG_MATRIX", sound);
+    dropOnScene("MA_BASSGENERATOR", "BG_MATRIX", sound);
+    ASSERT_EQ(bassSound().name, name);
+    script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\nclick " + at(centreOf("MA_END")) + "\nwait 300\n");
+    ASSERT_TRUE(runFor(1000));
+    ASSERT_GT(main->state().CurrentBar, 1);
+    dropOnScene("MA_HYPERGENERATOR", "HG_MATRIX", later);
+    script("click " + at(centreOf("MA_MAIN")) + "\nwait 400\nclick " + at(centreOf("MA_START")) + "\nwait 300\n");
+    ASSERT_TRUE(runFor(1000));
+    ASSERT_EQ(main->state().CurrentBar, 1);
+    addClip(6, sound);
+    ASSERT_EQ(hyperShown(), plat::text::toUpper(name)) << "the display names the first bar's sound";
+
+    const std::string now = way.pass(name, sound);
+    const std::string gone = now.empty() ? name : "";
+    ASSERT_FALSE(noticeShown());
+    for (const ae::Clip& c : clips())
+      EXPECT_FALSE(!gone.empty() && plat::text::equalsNoCase(c.sound.name, gone)) << "a clip plays the deleted sound";
+    EXPECT_TRUE(plat::text::equalsNoCase(padSound().name, now)) << "pad 7 plays " << padSound().name;
+    EXPECT_TRUE(plat::text::equalsNoCase(main->features().find<qb_DrumPads>()->pad(7)->name, now));
+    EXPECT_EQ(textShown("DM_SAMPLENAME07_TEXT"), plat::text::toUpper(now));
+    // Gone, the bass generator plays its default sound (here its own voice: the demo pool lacks "bass 001").
+    const std::string bassPlays = now.empty() ? ae::detail::state().generators.bass.defaultSound.name : now;
+    const std::string bassNow = now.empty() ? "bass 001" : now;
+    EXPECT_TRUE(plat::text::equalsNoCase(bassSound().name, bassPlays))
+        << "the bass generator plays " << bassSound().name;
+    EXPECT_TRUE(plat::text::equalsNoCase(main->app().persistenceMaster->GetPersistantValue("bgSamName", 2), bassNow))
+        << "the next start asks for " << main->app().persistenceMaster->GetPersistantValue("bgSamName", 2);
+    if (!now.empty()) {
+      EXPECT_EQ(hyperShown(), plat::text::toUpper(now)) << "the display at the first bar";
+    }
+
+    // Saved with its samples inside, the mix carries what the holders hold: nothing of a deleted sound.
+    saveEmbedding(path, "wait 500\n");
+    ASSERT_FALSE(noticeShown());
+    ASSERT_EQ(main->state().CurrentMixPath, path);
+    mixfile::Parts parts;
+    ASSERT_TRUE(mixfile::parse(bytes(host("Mix/\xD0\x92\xD0\xB5\xD1\x87\xD0\xB5\xD1\x80 \xE5\xA4\x9C.mix")), parts));
+    const std::string settings = parts.groups[0] + parts.groups[1] + parts.groups[2];
+    if (gone.empty()) {
+      EXPECT_TRUE(named(parts.groups[0], now)) << "the mix does not carry the sound";
+    } else {
+      EXPECT_FALSE(named(settings, gone)) << "the mix names the deleted sound";
+    }
+    ended();
+    plat::audioengine::resetForTests();
+    std::filesystem::remove(host("Mix/\xD0\x92\xD0\xB5\xD1\x87\xD0\xB5\xD1\x80 \xE5\xA4\x9C.mix"));
   }
 }
 

@@ -331,18 +331,20 @@ void StepSynthScene<View>::SampleRenamed(const std::string& oldName, const std::
   std::string sound;
   if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
   if (sound.empty() || !equalsNoCase(sound, oldName)) return;
+  // A sound gone from the pool gives way to the generator's default, as at a first start.
+  const std::string given = newName.empty() ? std::string(names_.defaultSound) : newName;
   // Given as a drop gives it (the setting written with it), without marking
   // the bar the song stands at as one that changed the sound.
   auto& perBar = proxy().appState().GeneratorBarSamples[static_cast<std::size_t>(names_.engineMatrix - 1)];
   const int32_t bar = proxy().appState().CurrentBar;
   const bool inTable = bar > 0 && bar < static_cast<int32_t>(perBar.size());
   const int32_t barHad = inTable ? perBar[static_cast<std::size_t>(bar)] : 0;
-  std::string name = newName;
+  std::string name = given;
   guarded([&] { (proxy().*names_.setSound)(name); });
   if (inTable) perBar[static_cast<std::size_t>(bar)] = barHad;
   readPlayedSounds(this->app_);
   std::string& shown = this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText;
-  if (equalsNoCase(shown, oldName)) shown = newName;
+  if (equalsNoCase(shown, oldName)) shown = given;
 }
 
 // ---------------------------------------------------------------- the matrix kept in step with the engine

@@ -69,7 +69,8 @@ class StepSynthScene : public ControllerOf<View> {
   // A sound dropped on the scene becomes the sound the generator plays.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // A sample the pool now names otherwise: when it is the generator's sound,
-  // the engine and the setting the next start reads take the new name.
+  // the engine and the setting the next start reads take the new name; a
+  // sample gone from the pool (an empty new name) gives way to the default.
   void SampleRenamed(const std::string& oldName, const std::string& newName);
   // A click in the engine's track list on the scene reaches the scene.
   int32_t TrackViewClickWindow() override { return sceneHwnd; }

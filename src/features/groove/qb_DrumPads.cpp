@@ -434,8 +434,10 @@ void qb_DrumPads::SampleRenamed(const std::string& oldName, const std::string& n
     DrumPadRecord* r = pad(i);
     if (r == nullptr || !equalsNoCase(r->name, oldName)) continue;
     r->name = newName;
+    // A sound gone from the pool the engine's pad has let go already: the pad is empty.
+    if (newName.empty()) r->nummer = 0;
     std::string name = newName;
-    guarded([&] { proxy().R_GrooveSetPadSound(int16_t(i - 1), name); });
+    if (!newName.empty()) guarded([&] { proxy().R_GrooveSetPadSound(int16_t(i - 1), name); });
     sent = true;
     setText(nameIndex(labelName(i)), toUpper(r->name));
     if (i == editPad) setText(SAMPLENAME_TEXT_I, toUpper(r->name));

@@ -85,7 +85,8 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   virtual void GetDrumPads();
   void SetDrumPads() override;
   // A sample the pool now names otherwise: the pads playing it, and the
-  // names the open mix keeps for them, take the new name.
+  // names the open mix keeps for them, take the new name; a sample gone
+  // from the pool (an empty new name) leaves them empty.
   void SampleRenamed(const std::string& oldName, const std::string& newName);
   void SaveGrooveDialog();
 

@@ -1,4 +1,5 @@
 // Renaming, regrouping, deleting and pre-listening pool samples.
+#include <algorithm>
 #include <cmath>
 
 #include "control/AppContext.h"
@@ -32,6 +33,12 @@ int32_t decompressedLength(float length, bool looped) {
 
 }  // namespace
 
+void allSamples::itemMoved(int32_t from, int32_t to) {
+  if (from <= 0 || app_.services == nullptr) return;
+  for (auto& perBar : app_.services->proxy.appState().GeneratorBarSamples)
+    std::replace(perBar.begin(), perBar.end(), from, to);
+}
+
 float allSamples::PreviewPitchFactor(int32_t tempo) { return previewPitchFactor(tempo); }
 
 void allSamples::relayoutIfShown(int32_t group) {
@@ -59,7 +66,10 @@ std::string allSamples::RenameSample(const std::string& oldNameArg, const std::s
   relayoutIfShown(group);
   const int32_t newItem = storeNewSample(file, refresh, newName, group, m.length);
   const std::string renamed = catalogue.sampleTable[std::size_t(newItem)].displayName.str();
-  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ReplaceText(oldName, renamed); });
+  if (app_.services != nullptr) {
+    itemMoved(item, newItem);
+    guarded([&] { app_.services->proxy.R_ReplaceText(oldName, renamed); });
+  }
   return renamed;
 }
 
@@ -79,7 +89,8 @@ void allSamples::ChangeSampleGroup(const std::string& displayName, int32_t newGr
   const int32_t oldGroup = r->group;
   catalogue.retire(item);
   relayoutIfShown(oldGroup);
-  storeNewSample(file, true, name, newGroup, m.length);
+  const int32_t newItem = storeNewSample(file, true, name, newGroup, m.length);
+  itemMoved(item, newItem);
 }
 
 void allSamples::DeleteSample(const std::string& displayName, bool refresh) {
@@ -89,7 +100,12 @@ void allSamples::DeleteSample(const std::string& displayName, bool refresh) {
   const SampleRecord* r = catalogue.record(item);
   if (r == nullptr || r->file.empty()) return;
   // 2 to 4. The wave file itself stays on disk.
-  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_DeleteSound(displayName); });
+  if (app_.services != nullptr) {
+    // Its pre-listening stops: a deleted sound goes on sounding nowhere.
+    if (app_.services->poolPlayer.plays(r->file.view())) guarded([&] { app_.services->poolPlayer.PlayerStop(); });
+    itemMoved(item, 0);
+    guarded([&] { app_.services->proxy.R_DeleteSound(displayName); });
+  }
   catalogue.retire(item);
   if (refresh) guarded([&] { pool_.ChangePool(app_.organizer().actualScene(), false); });
 }

@@ -128,6 +128,10 @@ class allSamples {
   void refreshAfterChange(int32_t group);
   // The shown group's list is laid out again, if the scene changed since.
   void relayoutIfShown(int32_t group);
+  // A record retired for another of the same sound (renamed, or in another
+  // category), or for none (0: deleted): the generators' bars that named it
+  // by its item name the new one, so the transport display still finds it.
+  void itemMoved(int32_t from, int32_t to);
   std::string webWavesTarget(const std::string& waveName);
   std::string blockFileOf(const SampleRecord& record) const;
   int32_t previewTempo();

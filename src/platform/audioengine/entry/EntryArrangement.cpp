@@ -290,6 +290,18 @@ int32_t DeleteSound(char* name) {
   detail::State& s = state();
   const std::string n = detail::in(name);
   if (s.model.deleteSound(n)) detail::songChanged();
+  // The pads and the step synthesizers play it no more either: a pad falls
+  // silent, a synthesizer goes back to its default sound.
+  const auto names = [&](const SoundRef& sound) { return plat::text::equalsNoCase(sound.name, n); };
+  for (Pad& pad : s.generators.pads)
+    if (names(pad.sound)) {
+      pad.sound = {};
+      pad.length = 0;
+    }
+  for (StepSynth* synth : {&s.generators.hyper, &s.generators.bass}) {
+    if (names(synth->defaultSound)) synth->defaultSound = {};
+    if (names(synth->sound)) synth->sound = synth->defaultSound;
+  }
   for (auto& row : s.archiveRows)
     row.eraseIf([&](const detail::ArchiveClip& c) { return plat::text::equalsNoCase(c.sound.name, n); });
   detail::redrawArchive();
