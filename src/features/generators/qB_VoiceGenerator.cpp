@@ -213,6 +213,12 @@ void qB_VoiceGenerator::PlayRobotVoice() {
   SelectVoice();
   ReadVoiceRanges();
   ApplyVoiceSettings();
+  // Without its voice library there is nothing to speak with (the scene has
+  // said so): Play does not stay lit over silence.
+  if (!control_) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+    return;
+  }
   SpeakText();
   isSpeaking = true;
 }

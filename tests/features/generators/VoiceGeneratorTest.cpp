@@ -276,7 +276,8 @@ TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
   EXPECT_EQ(calls, Log{}) << "STOP while silent changes nothing";
 }
 
-TEST_F(VoiceGenerator, WithoutAControlPlayStaysOnUntilStop) {
+// Without its voice library nothing can speak: Play is not left lit over silence.
+TEST_F(VoiceGenerator, WithoutAControlPlayDoesNotStayLit) {
   voice = std::make_unique<qB_VoiceGenerator>(app);
   voice->openControl = [] { return std::unique_ptr<plat::xvoice::SpeechControl>(); };
   skin.sendTo(voice.get());
@@ -285,8 +286,8 @@ TEST_F(VoiceGenerator, WithoutAControlPlayStaysOnUntilStop) {
   EXPECT_EQ(voices().entries, Log{});
   EXPECT_EQ(voice->voiceSpeach, 0);
   click("VG_PLAY");
-  EXPECT_TRUE(voice->isSpeaking);
-  EXPECT_EQ(click("VG_PLAY", "passive"), 0);
+  EXPECT_FALSE(voice->isSpeaking);
+  EXPECT_EQ(skin.states[index("VG_PLAY")], "passive");
   click("VG_STOP");
   EXPECT_FALSE(voice->isSpeaking);
 }
