@@ -112,3 +112,28 @@ least_of() {
   for ((r = 0; r < ROUNDS; ++r)); do "$run" "$script"; done |
     awk -v f="$format" 'NR == 1 || $1 < a { a = $1 } NR == 1 || $2 < b { b = $2 } END { printf f, a, b }'
 }
+
+# own_samples COUNT: COUNT wave files in $WORK/base/$OWN and their records
+# appended to the catalogue ($WORK/base/$CATALOGUE); the pool benchmarks' own
+# samples.
+own_samples() {
+  mkdir -p "$WORK/base/$OWN"
+  python3 - "$1" "$WORK/base/$OWN" >>"$WORK/base/$CATALOGUE" <<'EOF'
+import struct, sys
+count, folder = int(sys.argv[1]), sys.argv[2]
+# Mono 8-bit at 44.1 kHz: a bar and a half is 113400 frames; the data is
+# left sparse, only its header matters here.
+frames = 113400
+header = b"RIFF" + struct.pack("<I", frames + 36) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 44100, 1, 8)
+header += b"data" + struct.pack("<I", frames)
+out = []
+for i in range(count):
+    name = "Own %06d" % i
+    with open("%s/%s.wav" % (folder, name), "wb") as f:
+        f.write(header)
+        f.truncate(len(header) + frames)
+    out.append('%d\r\n99\r\n"%s"\r\n0\r\n0\r\n"%s"\r\n""\r\n2\r\n12\r\n"C:\\Quelbo\\WEBWAVES\\Own\\%s.wav"\r\n0\r\n""\r\n'
+               % (100000 + i, name, name, name))
+sys.stdout.write("".join(out))
+EOF
+}

@@ -107,23 +107,7 @@ EOF
 # base BUILD: the build's demo installation with COUNT own samples.
 base() {
   rm -rf "$WORK/base" && cp -a "$1/demo-root" "$WORK/base"
-  mkdir -p "$WORK/base/$OWN"
-  python3 - "$COUNT" "$WORK/base/$OWN" >>"$WORK/base/$CATALOGUE" <<'EOF'
-import struct, sys
-count, folder = int(sys.argv[1]), sys.argv[2]
-frames = 113400
-header = b"RIFF" + struct.pack("<I", frames + 36) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 44100, 1, 8)
-header += b"data" + struct.pack("<I", frames)
-out = []
-for i in range(count):
-    name = "Own %06d" % i
-    with open("%s/%s.wav" % (folder, name), "wb") as f:
-        f.write(header)
-        f.truncate(len(header) + frames)
-    out.append('%d\r\n99\r\n"%s"\r\n0\r\n0\r\n"%s"\r\n""\r\n2\r\n12\r\n"C:\\Quelbo\\WEBWAVES\\Own\\%s.wav"\r\n0\r\n""\r\n'
-               % (100000 + i, name, name, name))
-sys.stdout.write("".join(out))
-EOF
+  own_samples "$COUNT"
 }
 
 start_xvfb

@@ -27,30 +27,6 @@ CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 OWN="c/Quelbo/WEBWAVES/Own"
 ROUNDS="${ROUNDS:-3}"
 
-# own_samples COUNT: COUNT wave files in $WORK/base/$OWN and their records
-# appended to the catalogue.
-own_samples() {
-  mkdir -p "$WORK/base/$OWN"
-  python3 - "$1" "$WORK/base/$OWN" >>"$WORK/base/$CATALOGUE" <<'EOF'
-import struct, sys
-count, folder = int(sys.argv[1]), sys.argv[2]
-# Mono 8-bit at 44.1 kHz: a bar and a half is 113400 frames; the data is
-# left sparse, only its header matters here.
-frames = 113400
-header = b"RIFF" + struct.pack("<I", frames + 36) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 44100, 1, 8)
-header += b"data" + struct.pack("<I", frames)
-out = []
-for i in range(count):
-    name = "Own %06d" % i
-    with open("%s/%s.wav" % (folder, name), "wb") as f:
-        f.write(header)
-        f.truncate(len(header) + frames)
-    out.append('%d\r\n99\r\n"%s"\r\n0\r\n0\r\n"%s"\r\n""\r\n2\r\n12\r\n"C:\\Quelbo\\WEBWAVES\\Own\\%s.wav"\r\n0\r\n""\r\n'
-               % (100000 + i, name, name, name))
-sys.stdout.write("".join(out))
-EOF
-}
-
 # run SCRIPT: the least processor time and the least real time of ROUNDS runs (timed_run).
 run() { least_of '%.2f %.2f\n' timed_run "$1"; }
 
