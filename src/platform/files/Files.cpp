@@ -254,12 +254,6 @@ bool recordingChanges() {
   return j.recording;
 }
 std::string keyOf(const fs::path& host) { return host.lexically_normal().string(); }
-// A file of that name lies in its folder, in these capitals or others.
-bool layAnyCase(const fs::path& host) {
-  return !host.filename().empty() && matchComponent(host.parent_path(), host.filename().string()).has_value();
-}
-// What a write to `target` is about to do, told before it: make a new file or replace one.
-const char* writeOf(const fs::path& target) { return recordingChanges() && !layAnyCase(target) ? "made" : "written"; }
 
 // The program changed `host` (made, removed or renamed it): what its folder
 // and, for a folder, everything below held is listed again when next needed.
@@ -275,6 +269,24 @@ void forgetListings(const fs::path& host) {
       ++it;
   }
 }
+
+// A file of that name lies in its folder, in these capitals or others: the
+// folder's listing asked, and listed again where what it names is gone since
+// (removed by another program).
+bool layAnyCase(const fs::path& host) {
+  if (host.filename().empty()) return false;
+  const fs::path folder = host.parent_path();
+  std::error_code ec;
+  for (int look = 0; look < 2; ++look) {
+    const std::optional<std::string> found = matchComponent(folder, host.filename().string());
+    if (!found) return false;
+    if (fs::exists(fs::symlink_status(folder / *found, ec))) return true;
+    forgetListings(folder / *found);
+  }
+  return false;
+}
+// What a write to `target` is about to do, told before it: make a new file or replace one.
+const char* writeOf(const fs::path& target) { return recordingChanges() && !layAnyCase(target) ? "made" : "written"; }
 
 // The host path of the components from `first` on, below `host`.
 fs::path hostBelow(fs::path host, const std::vector<std::string>& parts, std::size_t first) {
