@@ -354,11 +354,20 @@ bool ProgramPromises::personsFile(const std::filesystem::path& host) const {
 // starts may go on under a progress window while the next lines of input are
 // handled), on while its file is being written (a decoding of minutes is put
 // in place at its end) and while its file keeps changing.
+// A door's word counts only where the person was asked: a file that lay
+// there (in any capitals) is confirmed by their Yes alone, whatever the door
+// says; and only for the file the disk names so, not one in other capitals.
 std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
   using plat::files::Changes;
   const Changes changes = plat::files::takeChanges();
-  for (const std::string& key : changes.confirmed) confirmed_[key] = 2;
-  confirmedAnew_.insert(changes.confirmed.begin(), changes.confirmed.end());
+  std::set<std::string> unasked;  // a door confirmed them over a file that lay there, and nobody was asked
+  for (const auto& [key, confirmation] : changes.confirmed)
+    if (changes.asked(key)) {
+      confirmed_[key] = 2;
+      confirmedAnew_.insert(key);
+    } else {
+      unasked.insert(key);
+    }
   for (const std::string& key : changes.writing)
     if (const auto it = confirmed_.find(key); it != confirmed_.end()) it->second = 2;
   std::vector<BrokenPromise> out;
@@ -368,9 +377,11 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
     } else if (personsFile(host)) {
       std::string name = plat::files::toWindows(host);
       if (name.empty()) name = host.string();
-      out.push_back({promise::kFileUntouched, name + " was " + what +
-                                                  ", and no save, export or import of exactly that file was "
-                                                  "confirmed"});
+      out.push_back({promise::kFileUntouched,
+                     name + " was " + what +
+                         (unasked.contains(Changes::key(host))
+                              ? ": a file of that name lay there, and nobody was asked whether it may be replaced"
+                              : ", and no save, export or import of exactly that file was confirmed")});
     }
   for (auto it = confirmed_.begin(); it != confirmed_.end();)
     it = --it->second <= 0 ? confirmed_.erase(it) : std::next(it);

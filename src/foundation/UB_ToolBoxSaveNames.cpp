@@ -160,7 +160,7 @@ bool UB_ToolBox::OverwriteFile(std::string_view Path) {
       skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + there + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
       MessageBoxButtons::YesNo, title);
   if (answer != MessageBoxAnswer::Yes) return false;
-  files::confirmChange(path);
+  files::confirmReplace(path);
   return true;
 }
 

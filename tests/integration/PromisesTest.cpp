@@ -187,6 +187,28 @@ const Breach kBreaches[] = {
        EXPECT_TRUE(plat::files::deleteFile(plat::files::toWindows(outside / "keep.wav")));
        std::filesystem::remove_all(outside);
      }},
+    // A door's word for a new file says nothing for one that lies there (in
+    // any capitals): only the person's Yes does; and it holds for the file
+    // the disk names so, not for one beside it in other capitals.
+    {"AMixReplacedUnderANewFilesWord", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir& root) {
+       std::ofstream(root.path() / "c/Quelbo/Mix/kept.mix") << "the person's";
+       plat::files::confirmChange("C:\\Quelbo\\Mix\\kept.mix");
+       EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\kept.mix", "x"));
+     }},
+    {"AMixInOtherCapitalsReplacedUnderANewFilesWord", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir& root) {
+       std::ofstream(root.path() / "c/Quelbo/Mix/Kept.mix") << "the person's";
+       plat::files::confirmChange("C:\\Quelbo\\Mix\\KEPT.MIX");
+       EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\KEPT.MIX", "x"));
+     }},
+    {"AMixInOtherCapitalsBesideTheOneAnsweredForRemoved", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir& root) {
+       std::ofstream(root.path() / "c/Quelbo/Mix/both.mix") << "the person's";
+       std::ofstream(root.path() / "c/Quelbo/Mix/Both.mix") << "the person's too";
+       plat::files::confirmReplace("C:\\Quelbo\\Mix\\both.mix");
+       EXPECT_TRUE(plat::files::deleteFile("C:\\Quelbo\\Mix\\Both.mix"));
+     }},
     {"ATextUnderAWindowThatDoesNotCoverItOnPurpose", promise::kTextWhole,
      [](UniMatrix&, const testsupport::TempDir&) {
        auto& ws = plat::gui::ws();
@@ -1062,6 +1084,19 @@ void droppedOnTheTracks(PromiseGestures& base, const std::string& name, int form
   ASSERT_TRUE(t.runFor(1500));
 }
 
+// The song saved by "Save mix..." under a name typed as given, where a mix
+// of the person's lies (its name perhaps in other capitals): the question
+// whether it may be replaced is answered Yes, and it is.
+void savedOverAMix(PromiseGestures& base, const std::string& there, const std::string& typed) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path earlier = t.installation().path() / "c" / "Quelbo" / "Mix" / there;
+  std::ofstream(earlier) << "the person's earlier mix";
+  t.menuEntry(2);
+  t.script("type " + typed + "\nkey down RETURN\nkey up RETURN\nwait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(t.runFor(800));
+  EXPECT_GT(std::filesystem::file_size(earlier), 100u) << "the earlier mix was not replaced";
+}
+
 const Gesture kFileDoors[] = {
     {"TheArchivesSoundClicked", [](PromiseGestures& t) { archiveLineClicked(t, "Wood Block"); }},
     {"TheArchivesTwoSoundsClicked", [](PromiseGestures& t) { archiveLineClicked(t, "Both sounds"); }},
@@ -1072,6 +1107,9 @@ const Gesture kFileDoors[] = {
        droppedOnTheTracks(t, "a second.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100);
      }},
     {"TheSongSavedAs", [](PromiseGestures& t) { static_cast<PromiseGesture&>(t).saveMixAs("asked for"); }},
+    {"TheSongSavedOverAMixThePersonSaidYesTo", [](PromiseGestures& t) { savedOverAMix(t, "taken.mix", "taken"); }},
+    {"TheSongSavedOverAMixInOtherCapitalsThePersonSaidYesTo",
+     [](PromiseGestures& t) { savedOverAMix(t, "Taken Song.mix", "TAKEN SONG"); }},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, StepLogged, ::testing::ValuesIn(kFileDoors),
                          [](const auto& info) { return std::string(info.param.name); });

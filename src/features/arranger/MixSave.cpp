@@ -19,8 +19,9 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   const std::string& own = app_.state.CurrentMixPath;
   const bool ownFile = !own.empty() && plat::files::toHost(own) == plat::files::toHost(path);
   if (!ownFile && !guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(path); })) return false;
-  // Saving the song's own file is the person's Save of it.
-  if (ownFile) plat::files::confirmChange(path);
+  // Saving the song's own file is the person's Save of it: it replaces
+  // that file as the Yes to the question does another.
+  if (ownFile) plat::files::confirmReplace(path);
   if (!writeMix(path, author, title)) return false;
   // Only a mix written whole changes the song's name, folder, title and
   // author and empties its undo history: after a failed save the changes

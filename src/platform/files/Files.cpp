@@ -237,12 +237,23 @@ Journal& journal() {
   static Journal* const j = new Journal;
   return *j;
 }
+// A file made anew and written again since the last look is still made; one
+// that lay there, removed and written again, was replaced.
 void noteChange(const fs::path& host, const char* what) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  if (j.recording) j.now.changed[host] = what;
+  if (!j.recording) return;
+  const auto [it, first] = j.now.changed.try_emplace(host, what);
+  if (first) return;
+  const std::string_view now = what;
+  it->second = now == "removed" ? "removed" : it->second == "made" ? "made" : "written";
 }
-std::string lowerPath(const fs::path& host) { return plat::text::toLower(host.lexically_normal().string()); }
+bool recordingChanges() {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  return j.recording;
+}
+std::string keyOf(const fs::path& host) { return host.lexically_normal().string(); }
 
 // The program changed `host` (made, removed or renamed it): what its folder
 // and, for a folder, everything below held is listed again when next needed.
@@ -258,6 +269,24 @@ void forgetListings(const fs::path& host) {
       ++it;
   }
 }
+
+// A file of that name lies in its folder, in these capitals or others: the
+// folder's listing asked, and listed again where what it names is gone since
+// (removed by another program).
+bool layAnyCase(const fs::path& host) {
+  if (host.filename().empty()) return false;
+  const fs::path folder = host.parent_path();
+  std::error_code ec;
+  for (int look = 0; look < 2; ++look) {
+    const std::optional<std::string> found = matchComponent(folder, host.filename().string());
+    if (!found) return false;
+    if (fs::exists(fs::symlink_status(folder / *found, ec))) return true;
+    forgetListings(folder / *found);
+  }
+  return false;
+}
+// What a write to `target` is about to do, told before it: make a new file or replace one.
+const char* writeOf(const fs::path& target) { return recordingChanges() && !layAnyCase(target) ? "made" : "written"; }
 
 // The host path of the components from `first` on, below `host`.
 fs::path hostBelow(fs::path host, const std::vector<std::string>& parts, std::size_t first) {
@@ -677,11 +706,12 @@ ssize_t writeSome(int fd, const char* from, std::size_t count, off_t offset) {
 // Moves a finished temporary file over the target; removes it on failure.
 bool commitTemp(const fs::path& temp, const fs::path& target) {
   std::error_code ec;
+  const char* what = writeOf(target);
   HeldUntilGone earlier(target);
   fs::rename(temp, target, ec);
   if (!ec) earlier.nameGone();
   forgetListings(target);
-  if (!ec) noteChange(target, "written");
+  if (!ec) noteChange(target, what);
   if (ec) fs::remove(temp, ec);
   return isFile(target) && !fs::exists(temp, ec);
 }
@@ -1227,6 +1257,7 @@ bool renameFile(std::string_view from, std::string_view to) {
     const WinPath written = parse(to);
     if (!written.parts.empty()) target = target.parent_path() / written.parts.back();
   }
+  const char* what = writeOf(target);
   HeldUntilGone replaced(target);
   fs::rename(source, target, ec);
   if (!ec) replaced.nameGone();
@@ -1234,7 +1265,7 @@ bool renameFile(std::string_view from, std::string_view to) {
   forgetListings(target);
   if (!ec) {
     noteChange(source, "removed");
-    noteChange(target, "written");
+    noteChange(target, what);
   }
   if (ec == std::errc::cross_device_link && isFile(source)) {
     return copyFile(from, to, true) && deleteFile(from);
@@ -1479,16 +1510,40 @@ std::atomic<uint64_t> g_failures{0};
 std::atomic<uint64_t> g_failuresToldBefore{0};
 }  // namespace
 
-void confirmChange(std::string_view winPath) {
+namespace {
+
+void confirmed(std::string_view winPath, bool answered) {
+  if (!recordingChanges()) return;
+  // The host path finds a file of the name in any capitals: its spelling then.
   const fs::path host = toHost(winPath);
+  const fs::path linked = linkedFile(host);
+  const bool lay = layAnyCase(host) || layAnyCase(linked);
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  if (!j.recording) return;
-  j.now.confirmed.insert(lowerPath(host));
-  j.now.confirmed.insert(lowerPath(linkedFile(host)));
+  for (const fs::path& p : {host, linked}) {
+    const auto [it, fresh] = j.now.confirmed.try_emplace(keyOf(p));
+    // Once confirmed as a new file, a second word for it (the door's own,
+    // once the program made it) takes nothing back.
+    it->second.lay = fresh ? lay : it->second.lay && lay;
+    it->second.answered = it->second.answered || answered;
+  }
 }
 
-std::string Changes::key(const fs::path& host) { return lowerPath(host); }
+}  // namespace
+
+void confirmChange(std::string_view winPath) { confirmed(winPath, false); }
+
+void confirmReplace(std::string_view winPath) { confirmed(winPath, true); }
+
+std::string Changes::key(const fs::path& host) { return keyOf(host); }
+
+bool Changes::asked(const std::string& key) const {
+  const auto it = confirmed.find(key);
+  if (it == confirmed.end()) return false;
+  if (it->second.answered || !it->second.lay) return true;
+  const auto made = changed.find(fs::path(key));
+  return made != changed.end() && made->second == "made";
+}
 
 void recordChanges(bool on) {
   Journal& j = journal();
@@ -1552,14 +1607,13 @@ FileWriter::FileWriter(int fd, fs::path temp, fs::path target, uint64_t keep)
     : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), keep_(keep) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  ++j.writing[lowerPath(target_)];
+  ++j.writing[keyOf(target_)];
 }
 
 void FileWriter::closed() {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  if (const auto it = j.writing.find(lowerPath(target_)); it != j.writing.end() && --it->second <= 0)
-    j.writing.erase(it);
+  if (const auto it = j.writing.find(keyOf(target_)); it != j.writing.end() && --it->second <= 0) j.writing.erase(it);
 }
 
 FileWriter::~FileWriter() {
@@ -1671,9 +1725,10 @@ bool writeAll(std::string_view winPath, std::string_view bytes) {
 bool appendAll(std::string_view winPath, std::string_view bytes) {
   const fs::path target = toHost(winPath);
   if (isFolder(target)) return false;
+  const char* what = writeOf(target);
   const bool written = writeBytes(target, bytes, std::ios::app);
   forgetListings(target);
-  noteChange(target, "written");
+  noteChange(target, what);
   if (!written) noteFailure();
   return written;
 }
