@@ -126,6 +126,8 @@ constexpr AllowedBreak kAllowedBreaks[] = {
     {promise::kWorkKept, "the pool sample|went, and the person",
      "the pool's \"Delete sample\", opened by a right-click on another sample than the selected one, deletes the "
      "selected one"},
+    {promise::kWorkKept, "the take|went, and the person",
+     "Record starts a new take over one not saved without a question"},
     {promise::kWorkKept, "the studio edit|went, and the person",
      "a sample opened in the effects studio replaces its unsaved edits without a question"},
     {promise::kWorkKept, "as the run ended without a question",

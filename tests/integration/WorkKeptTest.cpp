@@ -44,6 +44,7 @@ namespace ae = plat::audioengine;
 
 enum class Kind { Take, StudioEdit, Voice, Hyper, Bass, Groove, Mixer, PoolSample };
 enum class Way {
+  RecordAgain,
   CloseButton,
   Esc,
   Killed,
@@ -86,6 +87,8 @@ const char* kindName(Kind k) {
 }
 const char* wayName(Way w) {
   switch (w) {
+    case Way::RecordAgain:
+      return "RecordingAgain";
     case Way::CloseButton:
       return "TheCloseButton";
     case Way::Esc:
@@ -123,6 +126,7 @@ const Row kRows[] = {
     {Kind::Take, Way::LoadMix, nullptr},
     {Kind::Take, Way::NewMix, nullptr},
     {Kind::Take, Way::ScriptEnd, kWithoutQuestion},
+    {Kind::Take, Way::RecordAgain, "the take|went, and the person"},
     {Kind::StudioEdit, Way::CloseButton, kStudioAtClose},
     {Kind::StudioEdit, Way::Esc, kStudioAtClose},
     {Kind::StudioEdit, Way::Killed, "the studio edit|is not offered back"},
@@ -210,11 +214,25 @@ class PersonsWork : public DemoSongProgramTest {
   void showGrooveMatrixPublic() { showGrooveMatrix(); }
 
  protected:
-  // The person makes the work of the kind, try `n`.
+  // Ctrl+S on the scene shown, the name offered taken: a take or a studio
+  // sample saved as the person saves it.
+  void saveShown() {
+    run("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    run("key down RETURN\nkey up RETURN\nwait 300\n", 800);
+    if (main->features().find<qb_Message>()->messageInUse) run("key down RETURN\nkey up RETURN\n", 800);
+  }
+
+  // The person makes the work of the kind, try `n`; the work an earlier
+  // try left is saved first, as it is not the row's.
   void make(Kind kind, int n) {
     const std::string mark = std::to_string(n);
     switch (kind) {
       case Kind::Take: {
+        if (holds("take")) {
+          showScene("RECORDINGSTUDIO");
+          saveShown();
+          ASSERT_FALSE(holds("take")) << "the earlier take was not saved";
+        }
         setenv("QUELBO_RECORD_INPUT", sound("input", 3 * 44100).c_str(), 1);
         showScene("RECORDINGSTUDIO");
         clickOn("RS_RECORD");
@@ -226,6 +244,10 @@ class PersonsWork : public DemoSongProgramTest {
       }
       case Kind::StudioEdit:
         showScene("FXBOX");
+        if (holds("studio edit")) {
+          saveShown();
+          ASSERT_FALSE(holds("studio edit")) << "the earlier edit was not saved";
+        }
         run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("edited " + mark, 88200).string() + "\n", 800);
         clickOn("FX_NORMALIZE");
         ASSERT_TRUE(holds("studio edit")) << "the studio holds no edit";
@@ -254,7 +276,9 @@ class PersonsWork : public DemoSongProgramTest {
       }
       case Kind::Mixer: {
         const std::string before = enginefacts::workPrint(0).value_or("");
-        showScene("MIXER");
+        // Its page shows while its button is down.
+        showScene("MAIN");
+        clickOn("MA_MIXER");
         clickOn("MX_ECHO_ON");
         ASSERT_NE(enginefacts::workPrint(0).value_or(""), before) << "the mixer did not change";
         break;
@@ -324,6 +348,14 @@ class PersonsWork : public DemoSongProgramTest {
         if (main->features().find<qb_Message>()->messageInUse) run("key down RETURN\nkey up RETURN\n");
         EXPECT_NE(main->app().state.CurrentMixPath.find("new.mix"), std::string::npos);
         return;
+      case Way::RecordAgain:
+        setenv("QUELBO_RECORD_INPUT", sound("again", 3 * 44100).c_str(), 1);
+        showScene("RECORDINGSTUDIO");
+        clickOn("RS_RECORD");
+        ASSERT_TRUE(runFor(1500));
+        clickOn("RS_STOP");
+        unsetenv("QUELBO_RECORD_INPUT");
+        return showScene("MAIN");
       case Way::OtherSample:
         showScene("FXBOX");
         run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("other", 44100).string() + "\n", 800);
@@ -331,7 +363,7 @@ class PersonsWork : public DemoSongProgramTest {
       case Way::DeleteOtherSelected: {
         clickOn("MA_SAMPLEPOOL");
         const std::string mark = std::to_string(n);
-        const auto kept = sampleInList("kept " + mark), meant = sampleInList("meant " + mark);
+        const auto kept = sampleInList("kept " + mark + ".wav"), meant = sampleInList("meant " + mark + ".wav");
         ASSERT_TRUE(kept && meant) << "the dropped samples are not listed";
         clickAt(*kept);
         run("move " + pointText(*meant) + "\ndown right\nup right\n");
