@@ -34,6 +34,8 @@ void UniMatrix::closeRequested() {
   int32_t canUndo = 0;
   if (ws.quitMayAsk()) guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
   if (canUndo != 1) {
+    // The person's close, or the end of an input script, which asks nothing.
+    personEnded_ = ws.quitMayAsk();
     state().ExitFlag = true;
     return;
   }
@@ -51,6 +53,7 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
   guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
   if (canUndo != 1) {
     s.ExitFlag = true;
+    personEnded_ = true;
     guarded([&] { services_.foundation.toolBox.ZeigeUhr(); });
     return;
   }
@@ -67,6 +70,7 @@ void UniMatrix::KillMix_Answer(int32_t button) {
     state().ExitFlag = false;
   } else if (button == 1) {
     state().ExitFlag = true;
+    personEnded_ = true;
     guarded([&] { services_.foundation.toolBox.ZeigeUhr(); });
   }
 }

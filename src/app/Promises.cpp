@@ -99,6 +99,68 @@ uint64_t sampleListBytes() {
 
 }  // namespace
 
+// ---- the breaks still known, each allowed by name with why it still
+// breaks; a test shows each one still breaking, and an entry whose fault is
+// mended goes.
+namespace {
+
+constexpr AllowedBreak kAllowedBreaks[] = {
+    {promise::kWorkKept, "the take|is not offered back",
+     "a start removes the take a killed run left instead of offering it back"},
+    {promise::kWorkKept, "the take|as the person ended the program",
+     "the close button and Esc end the program without naming an unsaved take"},
+    {promise::kWorkKept, "the studio edit|as the person ended the program",
+     "the close button and Esc end the program without naming the effects studio's unsaved edits"},
+    {promise::kWorkKept, "pattern|as the person ended the program",
+     "edits of the hyper, bass and groove patterns do not count as changes of the song: the close button and Esc "
+     "end the program without the discard question"},
+    {promise::kWorkKept, "the mixer|as the person ended the program",
+     "edits of the mixer's settings do not count as changes of the song: the close button and Esc end the program "
+     "without the discard question"},
+    {promise::kWorkKept, "pattern|went, and the person",
+     "edits of the hyper, bass and groove patterns do not count as changes of the song: \"Load mix...\" and "
+     "\"New mix\" replace them without the discard question"},
+    {promise::kWorkKept, "the mixer|went, and the person",
+     "edits of the mixer's settings do not count as changes of the song: \"Load mix...\" and \"New mix\" "
+     "replace them without the discard question"},
+    {promise::kWorkKept, "the pool sample|went, and the person",
+     "the pool's \"Delete sample\", opened by a right-click on another sample than the selected one, deletes the "
+     "selected one"},
+    {promise::kWorkKept, "the take|went, and the person",
+     "Record starts a new take over one not saved without a question"},
+    {promise::kWorkKept, "the studio edit|went, and the person",
+     "a sample opened in the effects studio replaces its unsaved edits without a question"},
+    {promise::kWorkKept, "as the run ended without a question",
+     "the end of an input script asks nothing: a take, the effects studio's edits and the song's pattern and "
+     "mixer edits not saved go with it, and nothing keeps them for the next start"},
+    {promise::kWorkKept, "the studio edit|is not offered back",
+     "nothing keeps the effects studio's unsaved edits of a killed run for the next start"},
+    {promise::kWorkKept, "pattern|is not offered back",
+     "nothing keeps a killed run's unsaved pattern edits for the next start"},
+    {promise::kWorkKept, "the mixer|is not offered back",
+     "nothing keeps a killed run's unsaved mixer settings for the next start"},
+    {promise::kWorkKept, "the voice|is offered back as",
+     "the voice generator's text and settings are kept only at the end of a run: a killed run's are lost"},
+};
+
+}  // namespace
+
+std::span<const AllowedBreak> allowedBreaks() { return kAllowedBreaks; }
+
+const AllowedBreak* allowedBreakOf(const BrokenPromise& b) {
+  for (const AllowedBreak& a : kAllowedBreaks) {
+    if (b.promise != a.promise) continue;
+    bool all = true;
+    for (std::string_view what = a.what; all && !what.empty();) {
+      const std::size_t bar = what.find('|');
+      all = b.differs.find(what.substr(0, bar)) != std::string::npos;
+      what = bar == std::string_view::npos ? std::string_view() : what.substr(bar + 1);
+    }
+    if (all) return &a;
+  }
+  return nullptr;
+}
+
 ProgramPromises::ProgramPromises(AppContext& app, ProgramServices& services) : app_(app), services_(services) {
   if (const char* log = std::getenv("QUELBO_STEP_LOG")) stepLog_ = log;
 }
@@ -119,6 +181,7 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   add(filesUntouched());
   add(memory());
   add(textWhole());
+  add(workKept());
   add(std::exchange(held_, {}));
   return out;
 }
@@ -491,6 +554,7 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
   StepCheck check;
   check.firstStep = firstStep;
   check.lastStep = lastStep;
+  lastStep_ = lastStep;
   check.scene = app_.organizer().sceneOnTop();
   std::replace(check.scene.begin(), check.scene.end(), ' ', '_');
   if (check.scene.empty()) check.scene = "-";
@@ -503,23 +567,224 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
     screenCheckedIn_ = check.scene;
     for (BrokenPromise& b : screenState()) check.broken.push_back(std::move(b));
   }
-  if (!stepLog_.empty()) {
-    if (std::FILE* f = std::fopen(stepLog_.c_str(), "a")) {
-      for (int n = firstStep; n <= lastStep; ++n) {
-        const std::string head = "step " + std::to_string(n) + " " + check.scene;
-        if (check.broken.empty()) std::fprintf(f, "%s ok\n", head.c_str());
-        for (const BrokenPromise& b : check.broken)
-          std::fprintf(f, "%s broken: %s: %s\n", head.c_str(), b.promise.c_str(), b.differs.c_str());
-      }
-      // Where the steps went, for the walk's count of what it never reaches.
-      for (const std::string& what : plat::gui::takeReached())
-        std::fprintf(f, "reached %d %s\n", lastStep, what.c_str());
-      // The files the person asked for in these steps, by whatever door: the
-      // walk's look at the disk from outside takes the same word for them.
-      for (const std::string& key : confirmedAnew_) std::fprintf(f, "confirmed %d %s\n", lastStep, key.c_str());
-      std::fclose(f);
-    }
-  }
+  for (BrokenPromise& b : check.broken) b.allowedBy = allowedBreakOf(b);
+  logLines(check);
   confirmedAnew_.clear();
   if (told) told(check);
+}
+
+void ProgramPromises::logLines(const StepCheck& check) {
+  if (stepLog_.empty()) return;
+  std::FILE* f = std::fopen(stepLog_.c_str(), "a");
+  if (f == nullptr) return;
+  for (int n = check.firstStep; n <= check.lastStep; ++n) {
+    const std::string head = "step " + std::to_string(n) + " " + check.scene;
+    if (check.broken.empty()) std::fprintf(f, "%s ok\n", head.c_str());
+    for (const BrokenPromise& b : check.broken)
+      std::fprintf(f, "%s %s: %s: %s\n", head.c_str(), b.allowedBy != nullptr ? "allowed" : "broken", b.promise.c_str(),
+                   b.differs.c_str());
+  }
+  // Where the steps went, for the walk's count of what it never reaches.
+  for (const std::string& what : plat::gui::takeReached())
+    std::fprintf(f, "reached %d %s\n", check.lastStep, what.c_str());
+  // The files the person asked for in these steps, by whatever door: the
+  // walk's look at the disk from outside takes the same word for them.
+  for (const std::string& key : confirmedAnew_) std::fprintf(f, "confirmed %d %s\n", check.lastStep, key.c_str());
+  std::fclose(f);
+}
+
+// ---- work-kept: what a person made that exists only in this run (a take
+// or the effects studio's edits not saved, the voice generator's text and
+// settings, the song's pattern and mixer edits, a sample the pool took in)
+// is still held after each step, or went by their word: a save, the discard
+// question answered, a confirmed delete of exactly that sample. What a run
+// left without that word (the program keeps some of it itself, a killed run
+// all it held) is offered back at the next start, as it was left.
+namespace {
+
+constexpr const char* kWorkRecord = "quelbo-work-left";
+
+std::string described(const KeptWork& w) { return "the " + w.kind + (w.name.empty() ? "" : " \"" + w.name + "\""); }
+
+// Long contents (a typed text) are named by their beginning.
+std::string contentText(const std::string& content) {
+  constexpr std::size_t kShown = 80;
+  return "\"" + (content.size() > kShown ? content.substr(0, kShown) + "..." : content) + "\"";
+}
+
+bool givenWord(const std::vector<keptwork::Word>& words, const KeptWork& w) {
+  return std::any_of(words.begin(), words.end(), [&](const keptwork::Word& word) {
+    return word.kind == w.kind && (word.name.empty() || word.name == w.name);
+  });
+}
+
+std::string workKey(const KeptWork& w) { return w.kind + '\t' + w.name; }
+
+const KeptWork* sameWork(const std::vector<KeptWork>& list, const KeptWork& w) {
+  for (const KeptWork& k : list)
+    if (k.kind == w.kind && k.name == w.name) return &k;
+  return nullptr;
+}
+
+// The record a run leaves of its work: a line per piece, its fields split by tabs.
+std::string recordText(const std::vector<KeptWork>& work) {
+  std::string out;
+  const auto field = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+  };
+  for (const KeptWork& w : work)
+    out += field(w.kind) + "\t" + field(w.name) + "\t" + field(w.content) + "\t" + (w.outlivesRun ? "1" : "0") + "\n";
+  return out;
+}
+
+std::vector<KeptWork> recordRead(const std::filesystem::path& file) {
+  std::vector<KeptWork> out;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+      const std::size_t tab = line.find('\t', at);
+      fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    if (fields.size() == 4) out.push_back({fields[0], fields[1], fields[2], fields[3] == "1"});
+  }
+  return out;
+}
+
+// The content of a typed text or of settings written the way the program
+// writes its files may end in a space the record keeps: compared whole.
+bool sameContent(const KeptWork& a, const KeptWork& b) {
+  std::string x = a.content, y = b.content;
+  for (std::string* t : {&x, &y}) std::replace(t->begin(), t->end(), '\t', ' ');
+  for (std::string* t : {&x, &y}) std::replace(t->begin(), t->end(), '\n', ' ');
+  for (std::string* t : {&x, &y}) std::replace(t->begin(), t->end(), '\r', ' ');
+  return x == y;
+}
+
+}  // namespace
+
+std::vector<KeptWork> ProgramPromises::songWork(const std::vector<keptwork::Word>& words) {
+  const int32_t opened = app_.state.SongsOpened;
+  const bool newSong = std::exchange(songsOpened_, opened) != opened;
+  std::vector<KeptWork> out;
+  for (SongPart& part : song_) {
+    if (const std::optional<std::string> print = enginefacts::workPrint(part.generator)) part.last = *print;
+    // Opened anew, or given the person's word: the song's state now is theirs.
+    if (newSong || givenWord(words, {part.kind, "", "", false})) part.opened = part.last;
+    if (part.last != part.opened) out.push_back({part.kind, "", "", false});
+  }
+  return out;
+}
+
+std::vector<BrokenPromise> ProgramPromises::workKept() {
+  if (workRecord_.empty()) return {};
+  const std::vector<keptwork::Word> words = keptwork::takeWords();
+  std::vector<KeptWork> now = keptwork::held(app_);
+  for (KeptWork& w : songWork(words)) now.push_back(std::move(w));
+  std::vector<BrokenPromise> out;
+  // The first look after the start: what the last run left is back.
+  if (!std::exchange(leftLooked_, true))
+    for (const KeptWork& left : leftByLastRun_) {
+      const KeptWork* back = sameWork(now, left);
+      if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
+      if (back == nullptr)
+        out.push_back({promise::kWorkKept,
+                       described(left) + ", which the last run left without the person's word, is not offered back"});
+      else if (!sameContent(*back, left))
+        out.push_back({promise::kWorkKept, described(left) + " is offered back as " + contentText(back->content) +
+                                               " where the last run left " + contentText(left.content)});
+    }
+  for (const KeptWork& was : work_)
+    if (sameWork(now, was) == nullptr && !givenWord(words, was))
+      out.push_back(
+          {promise::kWorkKept, described(was) + " went, and the person neither saved it nor said to let it go"});
+  // Work the person let go that is still held (the discard question
+  // answered as the program ends) goes at the end by that word.
+  std::set<std::string> held;
+  for (const KeptWork& w : now) {
+    held.insert(workKey(w));
+    if (givenWord(words, w)) letGo_.insert(workKey(w));
+  }
+  std::erase_if(letGo_, [&](const std::string& key) { return !held.contains(key); });
+  work_ = now;
+  writeWorkLeft(now);
+  return out;
+}
+
+void ProgramPromises::writeWorkLeft(const std::vector<KeptWork>& left) {
+  std::string text = recordText(left);
+  if (text == workRecorded_) return;
+  std::ofstream(workRecord_, std::ios::binary | std::ios::trunc) << text;
+  workRecorded_ = std::move(text);
+}
+
+void ProgramPromises::runEnds(bool personEnded, const std::function<void(const StepCheck&)>& told) {
+  if (workRecord_.empty()) return;
+  StepCheck check;
+  // Told after the last step, on the scene the run ended on.
+  check.firstStep = check.lastStep = lastStep_ + 1;
+  check.scene = app_.organizer().sceneOnTop();
+  std::replace(check.scene.begin(), check.scene.end(), ' ', '_');
+  if (check.scene.empty()) check.scene = "-";
+  const std::vector<keptwork::Word> words = keptwork::takeWords();
+  std::vector<KeptWork> now = keptwork::held(app_);
+  for (KeptWork& w : songWork(words)) now.push_back(std::move(w));
+  const std::string how =
+      personEnded ? " as the person ended the program, named by no question" : " as the run ended without a question";
+  std::vector<KeptWork> left;
+  for (const KeptWork& w : now) {
+    const KeptWork* before = sameWork(work_, w);
+    if (givenWord(words, w) || letGo_.contains(workKey(w))) continue;
+    if (!w.outlivesRun) {
+      check.broken.push_back({promise::kWorkKept, described(w) + " went" + how});
+    } else if (before != nullptr && !sameContent(*before, w)) {
+      // What the run keeps for the next start is what the person left.
+      check.broken.push_back({promise::kWorkKept, described(w) + " was " + contentText(before->content) +
+                                                      " and is kept as " + contentText(w.content) + how});
+      left.push_back(*before);
+    } else {
+      left.push_back(w);
+    }
+  }
+  for (const KeptWork& was : work_)
+    if (sameWork(now, was) == nullptr && !givenWord(words, was))
+      check.broken.push_back({promise::kWorkKept, described(was) + " went" + how});
+  writeWorkLeft(left);
+  for (BrokenPromise& b : check.broken) b.allowedBy = allowedBreakOf(b);
+  if (check.broken.empty()) return;
+  logLines(check);
+  if (told) told(check);
+}
+
+// What the person makes is watched from the end of the start: the start
+// song as it was opened, the work the features hold, and what the last run
+// left, kept in the program folder from one run to the next.
+void ProgramPromises::watchWork(bool on) {
+  const std::string& programFolder = app_.state.ProgramFolder;
+  keptwork::takeWords();
+  work_.clear();
+  song_.clear();
+  workRecord_.clear();
+  workRecorded_.clear();
+  leftByLastRun_.clear();
+  letGo_.clear();
+  leftLooked_ = true;
+  if (!on || programFolder.empty()) return;
+  workRecord_ = plat::files::toHost(programFolder + kWorkRecord);
+  leftByLastRun_ = recordRead(workRecord_);
+  leftLooked_ = false;
+  workRecorded_ = recordText(leftByLastRun_);
+  songsOpened_ = app_.state.SongsOpened;
+  for (const auto& [kind, generator] : {std::pair{"hyper pattern", 1}, std::pair{"bass pattern", 2},
+                                        std::pair{"groove pattern", 3}, std::pair{"mixer", 0}}) {
+    const std::string print = enginefacts::workPrint(generator).value_or(std::string());
+    song_.push_back({kind, generator, print, print});
+  }
+  work_ = keptwork::held(app_);
 }

@@ -5,15 +5,20 @@
 // clips lie apart, a failure is told, a person's files change only when they
 // said so, memory stays in proportion to the sounds held, the screen is
 // never held, it shows what its elements' state draws, and every text it
-// shows can be read whole. A broken promise is named with what differs; QUELBO_STEP_LOG
-// writes them a step a line.
+// shows can be read whole, and nothing a person made goes without their
+// word. A broken promise is named with what differs; QUELBO_STEP_LOG
+// writes them a step a line. A break still known and being mended is
+// allowed by name in one list (allowedBreaks), and logged as allowed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "control/KeptWork.h"
 
 class AppContext;
 class ProgramServices;
@@ -30,13 +35,29 @@ inline constexpr const char* kMemory = "memory";
 inline constexpr const char* kHeldScreen = "held-screen";
 inline constexpr const char* kScreenState = "screen-state";
 inline constexpr const char* kTextWhole = "text-whole";
+inline constexpr const char* kWorkKept = "work-kept";
 }  // namespace promise
 
+// A known break of a promise, allowed by name until its fault is mended: the
+// promise, the parts (between "|") its line holds, and why it still breaks.
+// Each entry is shown still to break by a row of the whole-program tests;
+// an entry whose break is mended goes.
+struct AllowedBreak {
+  const char* promise;
+  const char* what;
+  const char* reason;
+};
+std::span<const AllowedBreak> allowedBreaks();
+
 struct BrokenPromise {
-  std::string promise;  // one of the names above
-  std::string differs;  // what the screen, the engine, the disk or the clock says
+  std::string promise;                      // one of the names above
+  std::string differs;                      // what the screen, the engine, the disk or the clock says
+  const AllowedBreak* allowedBy = nullptr;  // the entry of allowedBreaks() that allows it
   friend bool operator==(const BrokenPromise&, const BrokenPromise&) = default;
 };
+
+// The entry of allowedBreaks() that allows the break; nullptr when none does.
+const AllowedBreak* allowedBreakOf(const BrokenPromise& b);
 
 // The outcome of the steps an input script carried out since the last check.
 struct StepCheck {
@@ -109,7 +130,23 @@ class ProgramPromises {
   // their end.
   std::vector<BrokenPromise> screenState();
 
+  // ---- work-kept: watched from now on (the start is over, and the steps
+  // are looked at), or no more.
+  void watchWork(bool on);
+  // ---- work-kept at the end of the run: once what the run keeps for the
+  // next start is written, how the run ended (`personEnded`: the person
+  // closed the program, else it ended without a question: an input script's
+  // end), checked, written to the step log and handed to `told`.
+  void runEnds(bool personEnded, const std::function<void(const StepCheck&)>& told);
+
  private:
+  std::vector<BrokenPromise> workKept();
+  // The song's work the engine holds and the program does not count: each
+  // generator's patterns and the mixer's settings changed since the song
+  // was opened or the person last gave their word for them.
+  std::vector<KeptWork> songWork(const std::vector<keptwork::Word>& words);
+  void writeWorkLeft(const std::vector<KeptWork>& left);
+  void logLines(const StepCheck& check);
   std::vector<BrokenPromise> playLight(const std::vector<ShownValue>& shown);
   std::vector<BrokenPromise> clipsApart();
   std::vector<BrokenPromise> controlValues(const std::vector<ShownValue>& shown);
@@ -141,4 +178,21 @@ class ProgramPromises {
   std::filesystem::path installationFolder_;
   std::map<std::string, int> confirmed_;  // confirmed files by key, and the step checks each still holds for
   std::set<std::string> confirmedAnew_;   // confirmed since the step log's last lines, by key
+  // work-kept: what was held at the last look, what the last run left
+  // (read when the start is over, looked at by the first check), the
+  // record of it in the program folder, and the song's work as opened.
+  std::vector<KeptWork> work_;
+  std::vector<KeptWork> leftByLastRun_;
+  std::set<std::string> letGo_;  // held still, and let go by the person's word (kind and name)
+  bool leftLooked_ = true;
+  std::filesystem::path workRecord_;
+  std::string workRecorded_;
+  struct SongPart {
+    const char* kind;
+    int32_t generator;
+    std::string opened, last;
+  };
+  std::vector<SongPart> song_;
+  int32_t songsOpened_ = 0;
+  int lastStep_ = 0;
 };

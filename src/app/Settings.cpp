@@ -9,6 +9,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
 #include "control/ArrangerController.h"
+#include "control/SampleEditorController.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
@@ -69,7 +70,12 @@ std::string AppSettings::buttonState(int32_t elementIndex) { return app_.skinEng
 void AppSettings::runHooks(SettingsHook FeatureRow::*hook) {
   for (const FeatureRow& row : featureTable())
     if (row.*hook != nullptr)
-      if (FeatureController* c = app_.features.of(row)) (row.*hook)(*c, *this);
+      if (FeatureController* c = app_.features.of(row)) {
+        // A feature not set up in this run holds nothing of what it keeps
+        // across runs: that stays as it was read, for the run that opens it.
+        if (hook == &FeatureRow::writeGlobalSettings && !app_.features.initialised(c)) continue;
+        (row.*hook)(*c, *this);
+      }
 }
 
 void AppSettings::trace(const std::string& line) {
@@ -137,7 +143,9 @@ void AppSettings::GlobalPersistenzenSchreiben() {
   runHooks(&FeatureRow::writeGlobalSettings);
   for (std::size_t i = 0; i < kFxEqWrite.size(); ++i) set(kGlobal, kFxEqWrite[i], s.FxEqPresets[i]);
   for (std::size_t i = 0; i < kMxEqWrite.size(); ++i) set(kGlobal, kMxEqWrite[i], s.MixerEqPresets[i]);
-  set(kGlobal, "ledCollFX", writeDollarList(s.FxLedSet));
+  // The effects studio's lit effects are its own: not set up, it leaves them as read.
+  const auto* studio = app_.features.published<SampleEditorController>();
+  if (studio == nullptr || app_.features.initialised(studio)) set(kGlobal, "ledCollFX", writeDollarList(s.FxLedSet));
 }
 
 // ---- mix level
@@ -227,6 +235,7 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // later saved under its name: the song stays the one before, under its
   // own name, and at the start a new song.
   const bool loaded = mix_.ReadPersistenz(s.CurrentMixPath, false);
+  if (loaded) ++s.SongsOpened;
   if (!loaded && plat::files::fileExists(s.CurrentMixPath))
     s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
   // A mix that carries its samples is saved with them again: the switch follows the mix.

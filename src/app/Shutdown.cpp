@@ -36,6 +36,8 @@ void UniMatrix::ExitApplication() {
       services_.foundation.toolBox.WriteFailed(master_->PersistenzPfad());
   });
   everyFeature(&FeatureController::SaveAtEnd);
+  // What the run keeps for the next start is written: nothing else the person made may go now.
+  guarded([&] { promises_->runEnds(personEnded_, hooks_.stepChecked); });
   guarded([&] { universal("UB_SetAppInvisible"); });
   plat::clock::sleep(100);
   // The speech form, the wave editors and the program-wide WAV player come

@@ -365,7 +365,7 @@ void UniMatrix::secondInitAtStart(StartSecondInit when) {
   std::stable_sort(rows.begin(), rows.end(),
                    [](const FeatureRow* a, const FeatureRow* b) { return a->startRank < b->startRank; });
   for (const FeatureRow* row : rows) {
-    if (FeatureController* c = features().of(*row)) guarded([&] { c->SecondInit(); });
+    if (FeatureController* c = features().of(*row)) guarded([&] { features().secondInit(*c); });
     packHiddenScenes();
   }
 }

@@ -25,6 +25,7 @@
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "control/ArrangerController.h"
+#include "control/KeptWork.h"
 #include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCCommunicationObject.h"
@@ -79,6 +80,7 @@ void UniMatrix::watchPromises(bool on) {
   guarded([&] {
     promises_->watchPasses(on);
     const bool stepsLooked = on && (hooks_.stepChecked || std::getenv("QUELBO_STEP_LOG") != nullptr);
+    promises_->watchWork(stepsLooked);
     plat::files::recordChanges(stepsLooked);
     plat::gui::keepReached(on && std::getenv("QUELBO_STEP_LOG") != nullptr);
     if (!on) {
@@ -126,6 +128,7 @@ void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSch
 UniMatrix::~UniMatrix() {
   watchPromises(false);
   shownvalues::forget(app_);
+  keptwork::forget(app_);
   links_.unregisterAll(services_);
   if (master_) {
     if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);

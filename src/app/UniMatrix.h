@@ -306,4 +306,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool ended_ = false;
   // Scripted input is held from the start until the start song is loaded.
   bool startInputReleased_ = false;
+  // The person ended the program (its close button, Esc, a close request of
+  // theirs), not the end of an input script.
+  bool personEnded_ = false;
 };

@@ -121,6 +121,9 @@ struct AppState {
   std::string MixTitle;
   std::string MixAuthor;
   bool MixSettingsAppliedOnce = false;  // the update hook runs once per run
+  // Counts the songs opened in the run (a mix read, a new song): what the
+  // person made in the song before is gone then.
+  int32_t SongsOpened = 0;
   // Length in bars of the mix when it was loaded (the conversion requests report a duration from it).
   double MixFileLength = 0.0;
 

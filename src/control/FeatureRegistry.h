@@ -4,6 +4,7 @@
 // or as the view they publish; a feature reaches another only through that
 // view. A view nobody publishes is a stand-in of its class, which handles
 // nothing and publishes 0, false and "".
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -44,7 +45,23 @@ class FeatureRegistry {
   void add(std::string_view name, C& controller) {
     entries_.push_back({nullptr, name, &controller, typeTag<C>(), typeTag<typename C::PublishedView>()});
   }
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    initialised_.clear();
+  }
+
+  // A controller's SecondInit, its scenes' set-up, which takes what the
+  // feature keeps from one run to the next: every caller runs it here, so
+  // that a feature never set up in a run writes back nothing of its own
+  // and leaves what it keeps as it was read.
+  void secondInit(FeatureController& controller) {
+    if (std::find(initialised_.begin(), initialised_.end(), &controller) == initialised_.end())
+      initialised_.push_back(&controller);
+    controller.SecondInit();
+  }
+  bool initialised(const FeatureController* controller) const {
+    return std::find(initialised_.begin(), initialised_.end(), controller) != initialised_.end();
+  }
   const std::vector<Entry>& entries() const { return entries_; }
 
   // The main module, which answers its own questions like a controller.
@@ -132,6 +149,7 @@ class FeatureRegistry {
   }
 
   std::vector<Entry> entries_;
+  std::vector<const FeatureController*> initialised_;
   std::vector<std::pair<const void*, std::unique_ptr<FeatureController>>> standIns_;
   FeatureController* main_ = nullptr;
   FeatureController nobody_;

@@ -19,6 +19,16 @@ bool songPlaying() {
   return ae::isRunning() && guardedOr(false, [] { return ae::songPlaying(); });
 }
 
+std::optional<std::string> workPrint(int32_t generator) {
+  if (!ae::isRunning()) return std::nullopt;
+  return guardedOr(std::optional<std::string>(), [&] { return std::optional<std::string>(ae::workPrint(generator)); });
+}
+
+std::vector<std::string> selectedSamples() {
+  if (!ae::isRunning()) return {};
+  return guardedOr(std::vector<std::string>(), [] { return ae::selectedArchiveSamples(); });
+}
+
 std::vector<SongClip> songClips() {
   std::vector<SongClip> out;
   if (!ae::isRunning()) return out;

@@ -64,6 +64,12 @@ using SynthStepCall = void (*)(int32_t, int32_t);
 std::optional<double> held(SynthCall set);
 // The same for a call that sets one step of the pattern (steps from 1).
 std::optional<double> held(SynthStepCall set, int32_t step);
+// What a person's work on the song holds, as a text that changes whenever
+// it does: a generator's patterns (1 hyper, 2 bass, 3 groove), or with 0 the
+// mixer's master effects; nothing while the engine is not running.
+std::optional<std::string> workPrint(int32_t generator);
+// The names of the samples selected in the pool's sample list.
+std::vector<std::string> selectedSamples();
 // The length in bars its next recording takes.
 std::optional<double> synthRecordBars();
 

@@ -91,6 +91,8 @@ TEST_F(SettingsTest, ApplicationSettingsWrittenByOneRunAreReadByTheNext) {
     s.MixerEqPresets[i] = "mx" + std::to_string(i);
   }
   s.FxLedSet.add("fxEcho", "fxEcho");
+  // Set up, as every start sets the pads up.
+  app.features.secondInit(pads);
   pads.editPad = 5;
   settings.GlobalPersistenzenSchreiben();
   EXPECT_EQ(global("ledCollFX"), "01$%$fxEcho$%$");

@@ -68,17 +68,6 @@ inline std::string installationName(const ::testing::TestParamInfo<Installation>
   return info.param == Installation::Fresh ? "Fresh" : "Used";
 }
 
-// Tests that meet a fault still being mended, by the start of their full
-// name ("Suite.Test") or the fixture's use they make (kWeekOfUse), and the
-// promise they may find broken meanwhile. Keep it short: each entry goes
-// when its fault is mended.
-inline constexpr const char* kWeekOfUse = "a week of use";
-struct KnownBroken {
-  const char* test;
-  const char* promise;
-};
-inline const std::vector<KnownBroken> kKnownBroken = {};
-
 class ProgramTest : public ::testing::Test {
  protected:
   static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
@@ -92,7 +81,8 @@ class ProgramTest : public ::testing::Test {
     // What the test leaves on the screen is what its elements' state draws.
     if (main && stepsLooked_)
       for (const BrokenPromise& b : main->promises().screenState())
-        if (!knownBroken(b)) ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  at the test's end";
+        if (allowedBreakOf(b) == nullptr)
+          ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  at the test's end";
     main.reset();
   }
 
@@ -200,10 +190,6 @@ class ProgramTest : public ::testing::Test {
   // beside a file of another program there.
   void weekOfUse() {
     SCOPED_TRACE("a week of use");
-    struct During {
-      std::string& what;
-      ~During() { what.clear(); }
-    } during{during_ = kWeekOfUse};
     const std::filesystem::path mine = root.path() / "c" / "Users" / "me" / "Music";
     const auto sound = [&](const std::string& name, int frames) {
       const std::filesystem::path file = mine / (name + ".wav");
@@ -403,22 +389,19 @@ class ProgramTest : public ::testing::Test {
   }
 
   // The program's promises hold after every step of every script a test
-  // gives: a broken one fails the test with the step, the scene and what
-  // differs, unless the test is named for it in kKnownBroken.
+  // gives, and at the end of every run: a broken one fails the test with the
+  // step, the scene and what differs, unless the program's one list of
+  // allowed breaks names it (kept in `allowed` for the tests that show each
+  // entry still breaking).
   void promisesChecked(const StepCheck& check) {
     for (const BrokenPromise& b : check.broken) {
-      if (knownBroken(b)) continue;
+      if (b.allowedBy != nullptr) {
+        allowed.push_back(b);
+        continue;
+      }
       ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  after " << stepsText(check)
                     << " in the scene " << check.scene;
     }
-  }
-  bool knownBroken(const BrokenPromise& b) const {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = !during_.empty() ? during_
-                             : test           ? std::string(test->test_suite_name()) + "." + test->name()
-                                              : std::string();
-    return std::any_of(std::begin(kKnownBroken), std::end(kKnownBroken),
-                       [&](const KnownBroken& k) { return name.rfind(k.test, 0) == 0 && b.promise == k.promise; });
   }
   // The script's lines of the steps, as the test wrote them.
   std::string stepsText(const StepCheck& check) const {
@@ -613,10 +596,10 @@ class ProgramTest : public ::testing::Test {
   // The media control interface the program's intro player sends to (the platform's when empty).
   MciSendString mci;
   std::vector<int32_t> endedWith;
-  std::string scriptText_;   // the script given last, for the steps a failure names
-  bool stepsLooked_ = true;  // the promises are looked at (the program made with them)
-  bool recording_ = true;    // the program made with recording controllers
-  std::string during_;       // the fixture's own use meanwhile (kWeekOfUse), or none
+  std::string scriptText_;             // the script given last, for the steps a failure names
+  bool stepsLooked_ = true;            // the promises are looked at (the program made with them)
+  bool recording_ = true;              // the program made with recording controllers
+  std::vector<BrokenPromise> allowed;  // the allowed breaks met, in order
   std::unique_ptr<UniMatrix> main;
 };
 

@@ -226,6 +226,16 @@ const Breach kBreaches[] = {
      }},
     {"MemoryHeldWithNoSoundToHoldItFor", promise::kMemory,
      [](UniMatrix&, const testsupport::TempDir&) { ballast().assign(std::size_t(256) << 20, 1); }},
+    {"APoolSampleOfThisRunGoneUnasked", promise::kWorkKept,
+     [](UniMatrix& m, const testsupport::TempDir& root) {
+       ASSERT_TRUE(testsupport::wave::writeSine(root.path() / "c/Quelbo/WEBWAVES/mine.wav",
+                                                SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+       allSamples& samples = m.features().find<qb_SamplePool>()->samples;
+       const int32_t item = samples.InsertNewSample("C:\\Quelbo\\WEBWAVES\\mine.wav", false, "mine", 12);
+       ASSERT_NE(item, 0);
+       EXPECT_EQ(m.promises().broken(), std::vector<BrokenPromise>{}) << "taken in, it is held";
+       samples.catalogue.retire(item);
+     }},
 };
 
 class PromiseBreach : public ProgramTest, public ::testing::WithParamInterface<Breach> {};

@@ -17,6 +17,7 @@
 
 #include "ArchivePage.h"
 #include "ProgramFixture.h"
+#include "SampleList.h"
 #include "platform/files/WorkingFiles.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -69,19 +70,6 @@ class PoolScene : public ProgramTest {
     started(false);
     ASSERT_TRUE(runFor(300));
     clickOn("MA_SAMPLEPOOL");
-  }
-  // The screen point of a sample in the engine's list (its clip's middle); none when it is not listed.
-  std::optional<plat::Point> sampleInList(const std::string& name) {
-    const ae::detail::State& s = ae::detail::state();
-    for (std::size_t row = 0; row < s.archiveRows.size(); ++row)
-      for (const ae::detail::ArchiveClip& c : s.archiveRows[row])
-        if (c.sound.name == name) {
-          const int x = int(std::lround(c.x * ae::detail::kArchiveBeatWidth)) + 6;
-          const int y =
-              (int(row) - s.archiveFirstRow) * ae::detail::kArchiveRowHeight + ae::detail::kArchiveRowHeight / 2;
-          return plat::gui::ws().clientToScreen(s.archive.hwnd, {x, y});
-        }
-    return std::nullopt;
   }
   std::vector<std::string> listed() {
     std::vector<std::string> names;

@@ -156,6 +156,7 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   AppState& s = app_.state;
   guarded([&] { app_.features.view<skin::scenes::MixerController>().OrganizeContextMenu("K_RESET_MIXER"); });
   guarded([&] { proxy().R_ClearAll(); });
+  ++s.SongsOpened;
   if (auto* pads = app_.features.published<skin::scenes::DrumPadsController>()) guarded([&] { pads->SetDrumPads(); });
   guarded([&] { proxy().R_ClearUndoStack(); });
   s.CurrentMixPath = s.MixFolder + "new.mix";

@@ -1,6 +1,7 @@
 // The one save of the song as a mix file, whichever door asks: the track
 // window's "Save mix…", the File menu's Save and Save as, Ctrl+S; and the
 // wizards' copy of the song.
+#include "control/KeptWork.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
@@ -38,6 +39,7 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   s.MixFolder = plat::files::folderOf(path);
   s.rememberMix(path);
   guarded([&] { proxy().R_ClearUndoStack(); });
+  keptwork::songWord();
   return true;
 }
 

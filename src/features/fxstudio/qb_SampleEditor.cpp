@@ -10,6 +10,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "control/KeptWork.h"
 #include "control/LongWork.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
@@ -147,6 +148,10 @@ void qb_SampleEditor::FirstInit() {
       {"FX_ECHOGROUP", &ECHOGROUP_I},
       {"FX_REVERBGROUP", &REVERBGROUP_I},
       {"FX_FADERGROUP", &FADERGROUP_I},
+  });
+  // The sample's edits not saved exist only in this run.
+  keptwork::give(app_, this, [this] {
+    return personsEdit ? std::vector<KeptWork>{{"studio edit", "", "", false}} : std::vector<KeptWork>{};
   });
 }
 
@@ -351,6 +356,7 @@ void qb_SampleEditor::editVerb(int32_t index) {
   if (changes) {
     if (playEditor) stopPushed();
     editSaved = false;
+    personsEdit = true;
     // The engine's share of the sample as it is now goes: its next play or
     // save is handed the sample as edited, and an hour's frames kept for it
     // meanwhile would stay in memory beside the edit's new ones and its undo.
@@ -598,6 +604,8 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
 void qb_SampleEditor::loadMain(const std::string& source, const std::string& sampleName) {
   WaveEditor* c = mainControl();
   if (c) guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
+  // The edits of the sample it had go with it.
+  personsEdit = false;
   if (playEditor) stopPushed();
   // The engine's copy of the sample the editor has just let go goes too,
   // before the next is read: an hour of each would be held at once.
@@ -750,6 +758,8 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
     guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
   }
   guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().AddSample(savePath); });
+  personsEdit = false;
+  keptwork::word("studio edit");
 }
 
 bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {

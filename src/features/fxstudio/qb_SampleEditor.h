@@ -137,7 +137,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   MCWaveEditor2* FxVocoderEditor = nullptr;
 
   // ---- state the other members keep (read by tests)
-  bool editSaved = false;
+  bool editSaved = false;    // the working copy the engine plays is written
+  bool personsEdit = false;  // edited by the person since the sample was opened or saved
   int32_t lastStreamStart = -1, lastStreamLength = 0;
   std::string savePath, vocoderSampleName;
   double editorScroll = 0.0, editorZoom = 1.0;

@@ -118,6 +118,30 @@ void qB_VoiceGenerator::GetVGPresetsGlobal() {
   for (const auto& [key, value] : values) guarded([&] { store->SetPersistantValue(kSettingsGroup, key, value); });
 }
 
+std::string qB_VoiceGenerator::KeptSettings() {
+  std::string text = speachText;
+  int32_t values[] = {voiceSpeach, speedScroll, tuneScroll, volScroll};
+  MCPersistanceMaster2* store = app_.persistenceMaster;
+  if (!gabEsMichSchon && store != nullptr) {
+    const auto stored = [&](const char* key) {
+      return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); });
+    };
+    // As the first showing takes them: the default text, the second voice and
+    // the scrollers' middles where nothing (or 0) is stored.
+    text = stored("vgText");
+    if (text.empty()) text = kDefaultText;
+    const auto row = text::parseNumber(stored("vgVoice"));
+    values[0] = row ? text::toInt32(*row) : 1;
+    const char* keys[] = {"vgSpeed", "vgTune", "vgVol"};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+      const auto v = text::parseNumber(stored(keys[i]));
+      values[i + 1] = v && text::toInt32(*v) != 0 ? text::toInt32(*v) : kScrollerMiddle;
+    }
+  }
+  for (int32_t v : values) text += "|" + std::to_string(v);
+  return text;
+}
+
 void qB_VoiceGenerator::SetVGPresetsGlobal() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (store == nullptr) return;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "control/LongWork.h"
+#include "control/KeptWork.h"
 #include "control/ShownValues.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
@@ -20,9 +21,6 @@ namespace {
 
 namespace text = plat::text;
 using skin::Variant;
-
-constexpr const char* kDefaultText = "Play Your Music Loud!";
-constexpr int32_t kScrollerMiddle = 500;
 
 }  // namespace
 
@@ -79,6 +77,8 @@ void qB_VoiceGenerator::FirstInit() {
   // Listed from the start, whether the scene (set up at its first showing)
   // showed yet or not.
   shownvalues::give(app_, this, [this] { return ShownValues(); });
+  // The text and settings the person left, kept in the settings from one run to the next.
+  keptwork::give(app_, this, [this] { return std::vector<KeptWork>{{"voice", "", KeptSettings(), true}}; });
 }
 
 void qB_VoiceGenerator::SecondInit() {

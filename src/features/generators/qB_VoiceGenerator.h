@@ -23,6 +23,9 @@ class SpeechControl;
 class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorController> {
  public:
   using ControlFactory = std::function<std::unique_ptr<plat::xvoice::SpeechControl>()>;
+  // What the scene shows at its first showing where the settings keep nothing.
+  static constexpr const char* kDefaultText = "Play Your Music Loud!";
+  static constexpr int32_t kScrollerMiddle = 500;
 
   explicit qB_VoiceGenerator(AppContext& app);
   ~qB_VoiceGenerator() override;
@@ -56,6 +59,9 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // Stores text, voice, speed, tune and volume in the application-level settings.
   virtual void GetVGPresetsGlobal();
   void SetVGPresetsGlobal();
+  // Text, voice row, speed, tune and volume as the scene shows them, or,
+  // before it was first shown, as it will show them from the settings.
+  std::string KeptSettings();
 
   // ---- rendering into a sample
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "control/KeptWork.h"
 #include "engine/ProgramServices.h"
 #include "foundation/Guarded.h"
 #include "foundation/MessagesShown.h"
@@ -35,7 +36,11 @@ void insertCd(AppContext& app, int32_t) {
   if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
 }
 void ejectCd(AppContext& app, int32_t button) { app.services->cdPlayer.EjectCDb4Play_Answer(button); }
-void killMix(AppContext& app, int32_t button) { mainModule(app, &FeatureController::KillMix_Answer, button); }
+// Yes to the discard question as the program ends lets go all the run's unsaved work goes with.
+void killMix(AppContext& app, int32_t button) {
+  if (button == 1) keptwork::discardWord();
+  mainModule(app, &FeatureController::KillMix_Answer, button);
+}
 void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
 constexpr AnswerRoute kAnswerRoutes[] = {
@@ -54,10 +59,13 @@ void callFeature(FeatureController& c, AnswerMember member, int32_t button, cons
     case AnswerMember::HelpMe:
       c.HelpMe_Answer(button, check);
       break;
+    // Yes to the discard question before another song lets the song's unsaved work go.
     case AnswerMember::MixKillerLoad:
+      if (button == 1) keptwork::songWord();
       c.MixKiller_Answer_LM(button);
       break;
     case AnswerMember::MixKillerReset:
+      if (button == 1) keptwork::songWord();
       c.MixKiller_Answer_RA(button);
       break;
     case AnswerMember::None:

@@ -16,6 +16,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "control/KeptWork.h"
 #include "control/LongWork.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Failures.h"
@@ -117,6 +118,7 @@ void qb_RecordingStudio::stopCommand(const std::string&) {
     int64_t frames = 0;
     int32_t rate = 0, channels = 0;
     takeRecorded = plat::media::waveFileInfo(takeFile, frames, rate, channels) && frames > 0;
+    takeSaved = false;
     // A take its file could not take is held in memory: it stays, told once
     // (at Record already where its file could not be begun).
     if (!takeRecorded && guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0) {
@@ -374,6 +376,8 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   }
   // Saved, the take is no longer given up: the engine's read goes on to its end.
   if (work) work->withoutCancel();
+  takeSaved = true;
+  keptwork::word("take");
   placeTake([&](double done) { return shown(kWritingShare + done * (1.0 - kWritingShare)); });  // 6, 7
   work.reset();
   showDisplayName("");  // 8
@@ -460,6 +464,8 @@ void qb_RecordingStudio::DeleteRecordingDialog() {
 void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {
   if (button == 2) return SaveRecordingDialog();
   if (button != 1) return;
+  // Deleted as the person confirmed.
+  keptwork::word("take");
   emptyWaveDisplay();
   MCToolBox2& tb = foundation().toolBox2;
   // The take's working file: the next recording writes over one that stays.

@@ -4,6 +4,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 
 #include "control/FeatureEvents.h"
+#include "control/KeptWork.h"
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
@@ -155,6 +156,10 @@ void qb_RecordingStudio::FirstInit() {
   });
   // The CD player fills the studio's title timing and refills its list.
   if (app_.services != nullptr) app_.services->cdPlayer.setNeighbours(&neighbours_);
+  // A take recorded and not saved exists only in this run.
+  keptwork::give(app_, this, [this] {
+    return hasTake() && !takeSaved ? std::vector<KeptWork>{{"take", "", "", false}} : std::vector<KeptWork>{};
+  });
 }
 
 void qb_RecordingStudio::SecondInit() {

@@ -227,6 +227,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool noCDShown = false;
   // The take file of an earlier run is not this run's take: the display shows none.
   bool takeRecorded = false;
+  // The take was saved as a sample since it was recorded.
+  bool takeSaved = false;
   // The running take was told at Record to be kept in memory, its file not begun.
   bool heldTold = false;
   // The frames the running take ends at, and whether that was told.

@@ -179,6 +179,7 @@ void allSamples::readCatalogue() {
     return;
   }
   loadProblem_ = catalogue.load(std::string_view(bytes.get(), size));
+  firstItemOfRun = catalogue.count() + 1;
   writable_ = loadProblem_.empty();
   if (!writable_) keepDamagedCatalogue();
 }

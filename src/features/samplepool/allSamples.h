@@ -25,6 +25,8 @@ class allSamples {
   allSamples(AppContext& app, qb_SamplePool& pool) : app_(app), pool_(pool) {}
 
   SampleCatalogue catalogue;
+  // The first item stored in this run: those from here on the pool took in now.
+  int32_t firstItemOfRun = 1;
   MixPatternList threeDList;   // groups 25 to 32
   MixPatternList patternList;  // group 22
   SampleListFill fill;         // the row buffer, the row geometry and the rows per group

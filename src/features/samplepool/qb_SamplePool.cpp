@@ -1,9 +1,12 @@
 #include "features/samplepool/qb_SamplePool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
+#include "control/KeptWork.h"
+#include "engine/EngineFacts.h"
 #include "foundation/ExplorerHost.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -206,6 +209,23 @@ void qb_SamplePool::FirstInit() {
   for (std::size_t i = 0; i < HIDE_I.size(); ++i)
     HIDE_I[i] = nameIndex("SP_HIDE_" + text::zeroPadded(static_cast<int64_t>(i) + 1, 2));
   lastPoolButton_.fill(TRICK_I);
+  // The samples the pool took in during this run, each by its file.
+  keptwork::give(
+      app_, this,
+      [this] {
+        std::vector<KeptWork> out;
+        for (int32_t item = samples.firstItemOfRun; item <= samples.catalogue.count(); ++item)
+          if (const SampleRecord* r = samples.catalogue.record(item); r != nullptr && !r->file.empty())
+            out.push_back({"pool sample", r->file.str(), "", true});
+        return out;
+      },
+      [this](const KeptWork& w) {
+        if (w.kind != "pool sample") return false;
+        for (int32_t item = 1; item <= samples.catalogue.count(); ++item)
+          if (const SampleRecord* r = samples.catalogue.record(item); r != nullptr && r->file.view() == w.name)
+            return true;
+        return false;
+      });
 }
 
 void qb_SamplePool::SecondInit() {
@@ -538,6 +558,10 @@ void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& 
 }
 
 void qb_SamplePool::AskDeleteSample() {
+  // The sample the person opened the menu on.
+  std::string name(513, ' ');
+  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_GetArchiveSampleName(name); });
+  deleteMeant_ = cutAtNul(name);
   std::string body;
   guarded([&] { body = app_.skinEngine().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
   auto& message = app_.features.view<skin::scenes::MessageController>();
@@ -554,6 +578,13 @@ std::string qb_SamplePool::nextSelectedSample() {
 
 void qb_SamplePool::DLS005_DeleteSample_Answer(int32_t answer) {
   if (answer == 1) {
+    // Yes deletes what the menu was opened on: that sample, or all the
+    // selected ones where it is one of them.
+    std::vector<std::string> meant = enginefacts::selectedSamples();
+    if (std::find(meant.begin(), meant.end(), deleteMeant_) == meant.end()) meant = {deleteMeant_};
+    for (const std::string& sample : meant)
+      if (const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(sample)); r != nullptr)
+        keptwork::word("pool sample", r->file.str());
     // The engine names each selected sample once and then an empty name; the
     // loop is still bounded by the samples there are, so an engine that
     // repeats a name cannot hold it for ever.

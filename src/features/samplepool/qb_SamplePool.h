@@ -166,6 +166,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   std::string currentScene();
 
   std::string deleteName_, renameName_;
+  std::string deleteMeant_;  // the sample the delete's menu was opened on
   int32_t renameShownRow_ = 0;
   int32_t shownRows_ =
       0;  // 0 until the engine's list has told  // the row, from the first shown, the sample to rename was on

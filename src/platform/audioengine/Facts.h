@@ -68,5 +68,11 @@ bool padsRecorded();
 // colour (red, green, blue, 0..255 each).
 double trackScale(int32_t track);
 std::array<int32_t, 3> ambientColour();
+// What a person's work on the song holds, as a text that changes whenever it
+// does: a generator's patterns (1 hyper, 2 bass, 3 groove: the current one
+// and those of its clips in the song), or with 0 the master effects.
+std::string workPrint(int32_t generator);
+// The names of the samples selected in the sample list.
+std::vector<std::string> selectedArchiveSamples();
 
 }  // namespace plat::audioengine

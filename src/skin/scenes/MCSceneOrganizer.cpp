@@ -121,7 +121,7 @@ void MCSceneOrganizer::runOwnersSecondInit(int32_t index, bool init) {
     const int32_t ownerIndex = GetSceneIndex(std::string(owner.row->initScene));
     if (ownerIndex == 0 || ownerIndex != index) continue;
     if (owner.controller != nullptr && (init || !owner.row->initOnlyWhenAsked))
-      guarded([&] { owner.controller->SecondInit(); });
+      guarded([&] { n_.controllers.secondInit(*owner.controller); });
     break;
   }
 }

@@ -48,7 +48,10 @@ void MCSceneOrganizer::composeScreen(const Screen& screen) {
       screen.owner != nullptr && screen.owner->controller != nullptr ? *screen.owner->controller : nobody;
   using Init = SceneOfFeature::InitOnShow;
   // Each controller's SecondInit runs once however often it is called.
-  if (scene.initOnShow == Init::First) guarded([&] { owner.SecondInit(); });
+  const auto setUp = [&] {
+    if (&owner != &nobody) guarded([&] { n_.controllers.secondInit(owner); });
+  };
+  if (scene.initOnShow == Init::First) setUp();
   ArrangerController& arranger = n_.controllers.view<ArrangerController>();
   if (scene.closesPool && poolInUse) {  // 1
     guarded([&] { n_.skin.SetButtonStateSilent(arranger.SAMPLEPOOL_I, "passive", true); });
@@ -63,7 +66,7 @@ void MCSceneOrganizer::composeScreen(const Screen& screen) {
   actualScene = std::string(scene.name);  // 4
   if (scene.initOnShow == Init::AfterWindowsUpdate) {
     guarded([&] { n_.skin.UniversalBefehl("UB_UpdateWindow", {}); });
-    guarded([&] { owner.SecondInit(); });
+    setUp();
   }
   std::string page;
   if ((scene.pageSlot || scene.windowUpdate == WindowUpdate::Page) && screen.owner != nullptr)
@@ -290,7 +293,7 @@ void MCSceneOrganizer::SwitchToVideoExport() {
   VideoExportController& video = n_.controllers.view<VideoExportController>();
   if (!video.gabEsMichSchon) {
     guarded([&] { n_.skin.UniversalBefehl("UB_UpdateWindow", {}); });
-    guarded([&] { video.SecondInit(); });
+    guarded([&] { n_.controllers.secondInit(video); });
   }
 }
 

@@ -368,6 +368,35 @@ std::vector<ClipPlace> songClips() {
   return out;
 }
 
+std::string workPrint(int32_t generator) {
+  const detail::State& s = detail::state();
+  std::string out;
+  const auto cells = [&out](const std::vector<int32_t>& words) {
+    for (int32_t w : words) out += std::to_string(w) + ',';
+    out += ';';
+  };
+  if (generator == 0) {
+    for (const auto& [key, value] : s.masterFx) out += key + '=' + std::to_string(value) + ';';
+    return out;
+  }
+  const GeneratorSet& g = s.generators;
+  cells(generator == 1 ? g.hyper.pattern.cells : generator == 2 ? g.bass.pattern.cells : g.groove.cells);
+  for (const Clip& c : s.model.song().clips)
+    if (static_cast<int32_t>(c.kind) == generator) {
+      out += std::to_string(c.id) + ':';
+      cells(c.pattern);
+    }
+  return out;
+}
+
+std::vector<std::string> selectedArchiveSamples() {
+  std::vector<std::string> out;
+  for (const detail::ArchiveRow& row : detail::state().archiveRows)
+    for (const detail::ArchiveClip& clip : row)
+      if (clip.selected) out.push_back(clip.sound.name);
+  return out;
+}
+
 bool masterEffect(const std::string& key, double& value) {
   const auto& fx = detail::state().masterFx;
   const auto it = fx.find(key);
