@@ -62,6 +62,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // ---- saving and deleting a take
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
   void DLS005_DeleteSample_Answer(int32_t button) override;
+  // A take being recorded, or one recorded and neither saved nor deleted.
+  std::string WorkLostAtEnd() override;
 
   // ---- CD grabbing
   virtual void FillTitleList();
@@ -227,6 +229,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool noCDShown = false;
   // The take file of an earlier run is not this run's take: the display shows none.
   bool takeRecorded = false;
+  // The take was saved as a sample since it was recorded.
+  bool takeSaved = false;
   // The running take was told at Record to be kept in memory, its file not begun.
   bool heldTold = false;
   // The frames the running take ends at, and whether that was told.
