@@ -1,6 +1,11 @@
 // The end of the program is asked for: the end-program question, and the
-// discard question when the arrangement has changes; a confirmed end sets the
-// exit flag, which ends the main loop.
+// discard question when it would lose the person's work (the song's changes,
+// a take or a sample's edits not saved); a confirmed end sets the exit flag,
+// which ends the main loop. What a door would lose is told here for every
+// door: the end's and those that put another song in the current one's place.
+#include <vector>
+
+#include "app/Settings.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -29,11 +34,38 @@ int32_t UniMatrix::AskEndProgram() {
   return 0;
 }
 
+void UniMatrix::SongSaved() {
+  guarded([&] { services_.proxy.R_ClearUndoStack(); });
+  savedSong_ = guardedOr(std::optional<uint64_t>(), [&] { return std::optional(settings_->songDigest()); });
+}
+
+bool UniMatrix::songChanged() {
+  if (guardedOr(0, [&] { return services_.proxy.R_MainCanUndo(); }) == 1) return true;
+  return savedSong_ && guardedOr(*savedSong_, [&] { return settings_->songDigest(); }) != *savedSong_;
+}
+
+std::string UniMatrix::WorkToLose(bool programEnds) {
+  std::vector<std::string> keys;
+  if (programEnds)
+    eachFeature([&](FeatureController& c) {
+      if (std::string key = c.WorkLostAtEnd(); !key.empty()) keys.push_back(std::move(key));
+    });
+  const bool song = songChanged();
+  if (keys.empty() && !song) return {};
+  // Each piece of work a line; the song's question, which names the mix, or
+  // the question for the rest, ends it.
+  keys.push_back(song ? "M_KILLMIX" : "M_KILLWORK");
+  std::string text;
+  for (const std::string& key : keys) {
+    if (!text.empty()) text += "\r\n";
+    text += guardedOr(key, [&] { return skinEngine().GetKonstante(key); });
+  }
+  return text;
+}
+
 void UniMatrix::closeRequested() {
   plat::gui::WindowSystem& ws = plat::gui::ws();
-  int32_t canUndo = 0;
-  if (ws.quitMayAsk()) guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
-  if (canUndo != 1) {
+  if (!ws.quitMayAsk() || WorkToLose(true).empty()) {
     // The person's close, or the end of an input script, which asks nothing.
     personEnded_ = ws.quitMayAsk();
     state().ExitFlag = true;
@@ -49,16 +81,13 @@ void UniMatrix::closeRequested() {
 void UniMatrix::EndProgram_Answer(int32_t button) {
   AppState& s = state();
   if (button != 1) return;
-  int32_t canUndo = 0;
-  guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
-  if (canUndo != 1) {
+  const std::string text = WorkToLose(true);
+  if (text.empty()) {
     s.ExitFlag = true;
     personEnded_ = true;
     guarded([&] { services_.foundation.toolBox.ZeigeUhr(); });
     return;
   }
-  std::string text;
-  guarded([&] { text = skinEngine().GetKonstante("M_KILLMIX"); });
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr) return;
   guarded([&] { message->answerTo = kKillMixAnswer; });

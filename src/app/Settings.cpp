@@ -1,7 +1,10 @@
 #include "app/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "app/DollarList.h"
 #include "app/FeatureTable.h"
@@ -14,6 +17,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/text/Digest.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -158,6 +162,29 @@ void AppSettings::MixPersistenzenSchreiben() {
   set(kMix, "ledCollMX", writeDollarList(app_.state.MixerLedSet));
 }
 
+uint64_t AppSettings::songDigest() {
+  MCPersistanceMaster2* st = store();
+  constexpr int32_t kMixGroups = 3;
+  std::array<std::string, kMixGroups> kept;
+  if (st != nullptr)
+    for (int32_t g = 0; g < kMixGroups; ++g) kept[std::size_t(g)] = st->GetPersistanceString(kMix + g);
+  MixPersistenzenSchreiben();
+  uint64_t digest = proxy_.R_MixDigest();
+  if (st == nullptr) return digest;
+  const auto mixIn = [&digest](std::string_view bytes) { digest = plat::text::digest(bytes, digest); };
+  for (int32_t g = 0; g < kMixGroups; ++g) {
+    // By its lines, in any order: a key the gathering added is placed at the group's end.
+    std::vector<std::string> lines;
+    std::istringstream in(st->GetPersistanceString(kMix + g));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) mixIn(line), mixIn("\n");
+    mixIn("\f");
+    st->SetPersistanceString(kMix + g, kept[std::size_t(g)]);
+  }
+  return digest;
+}
+
 void AppSettings::MixPersistenzenAnwenden() {
   AppState& s = app_.state;
   readGeneratorSoundsPerBar();
@@ -257,7 +284,7 @@ void AppSettings::MixPersistenzenUebernehmen() {
       "MixPersistenzen\xC3\x9C"
       "bernehmen: End   " +
       plat::text::numberToText(plat::clock::now() / 1000.0));
-  proxy_.R_ClearUndoStack();
+  app_.main().SongSaved();
   foundation_.toolBox.ZeigeZeiger();
   app_.skinEngine().UniversalBefehl("UB_SetFocus", {});
   // The update question is never asked; its hook runs on the first load only.

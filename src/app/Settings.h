@@ -27,6 +27,10 @@ class AppSettings : private SettingsAccess {
   void MixPersistenzenSchreiben();
   void MixPersistenzenAnwenden();
   void MixPersistenzenUebernehmen();
+  // A number for everything a save would put into the mix now (the engine's
+  // data and groups 5 to 7 as gathered for a save): equal songs, equal
+  // numbers. The store is left as it was.
+  uint64_t songDigest();
 
  private:
   MCPersistanceMaster2* store();

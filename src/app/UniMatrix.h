@@ -112,6 +112,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   int32_t AskEndProgram() override;
   void EndProgram_Answer(int32_t button) override;
   void KillMix_Answer(int32_t button) override;
+  void SongSaved() override;
+  std::string WorkToLose(bool programEnds) override;
   void OpenWebPage(const std::string& address) override;
   void AskForUpdate() {}
   // The sound-library disc notice's answer: the mix settings are applied again.
@@ -223,6 +225,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void flagWordChecks();
   // A close request (the window manager's, or the end of an input script).
   void closeRequested();
+  // The song differs from the one last saved, loaded or made new.
+  bool songChanged();
   void controllerChecks();
   // Every feature's check at that point of the pass, in the feature table's order.
   void eachPass(PassPoint point);
@@ -309,4 +313,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // The person ended the program (its close button, Esc, a close request of
   // theirs), not the end of an input script.
   bool personEnded_ = false;
+  // The song's digest when it was last saved, loaded or made new.
+  std::optional<uint64_t> savedSong_;
 };

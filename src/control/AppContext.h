@@ -55,6 +55,16 @@ class MainModuleCalls {
   virtual void OrganizeKeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
 
   // ---- settings and mixes
+  // The song as it is now is the one saved, loaded or new: its undo history
+  // is forgotten, and what counts as a change is counted from here.
+  virtual void SongSaved() {}
+  // The discard question's text naming the person's work that the program's
+  // end (programEnds) or a song put in the current one's place would lose;
+  // "" when it would lose nothing.
+  virtual std::string WorkToLose(bool programEnds) {
+    (void)programEnds;
+    return {};
+  }
   virtual void FindSoundBlockB() {}
   virtual void MixPersistenzenSchreiben() {}
   virtual void MixPersistenzenAnwenden() {}

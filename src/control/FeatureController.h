@@ -194,6 +194,10 @@ class FeatureController {
   // The playheads of a playback that stopped end; false when none had stopped.
   virtual bool EndStoppedPlayheads() { return false; }
 
+  // ---- what the end of the program would lose of the person's work beside
+  // the song (a take, a sample's edits): the text key that names it, "" for nothing.
+  virtual std::string WorkLostAtEnd() { return {}; }
+
   // ---- the end of the program, once the settings are written: first what
   // the feature keeps on disk besides them, then, with the window gone, the
   // players and libraries it holds are let go.

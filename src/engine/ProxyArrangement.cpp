@@ -230,6 +230,10 @@ int32_t qb_AudioProxy::R_MainCanUndo() {
   return call<int32_t>(audioPI, [] { return ae::MainCanUndo(); });
 }
 
+uint64_t qb_AudioProxy::R_MixDigest() {
+  return call<uint64_t>(audioPI, [] { return ae::MixDigest(); });
+}
+
 int32_t qb_AudioProxy::R_ExportAudioMix(const std::string& fileName) {
   Ansi p(fileName);
   return proxycall::writing(audioPI, [&] { return ae::ExportAudioMix(p.p()); });

@@ -129,6 +129,8 @@ class qb_AudioProxy {
   int32_t R_ClearAudio();
   int32_t R_ClearUndoStack();
   int32_t R_MainCanUndo();
+  // A number for the engine's part of the mix as a save would write it now; 0 without the engine.
+  uint64_t R_MixDigest();
   int32_t R_MainBeginUndo();
   int32_t R_MainUndo();
   int32_t R_MainRedo();

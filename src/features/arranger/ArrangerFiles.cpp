@@ -82,12 +82,11 @@ void qb_Arranger::openFileDialog(int32_t dialog, const std::string& how, const s
   s.OpenFileDialog = dialog;
 }
 
-void qb_Arranger::askDiscard(int32_t answerCode) {
+void qb_Arranger::askDiscard(int32_t answerCode, const std::string& lost) {
   auto& message = app_.features.view<skin::scenes::MessageController>();
   message.answerTo = answerCode;
   SkinEngineFacade& f = facade();
-  message.ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_KILLMIX"), f.GetKonstante("M_YES"),
-                      f.GetKonstante("M_NO"), "", "", false);
+  message.ShowMessage(f.GetKonstante("M_TITLE"), lost, f.GetKonstante("M_YES"), f.GetKonstante("M_NO"), "", "", false);
 }
 
 // ---------------------------------------------------------------- menu keys
@@ -96,15 +95,12 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
   AppState& s = app_.state;
   if (isPlaying) stopPushed();
   guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
-  auto canUndo = [&] {
-    int32_t answer = 0;
-    guarded([&] { answer = proxy().R_MainCanUndo(); });
-    return answer == 1;
-  };
+  // What another song in this one's place would lose; "" for nothing.
+  const auto lost = [&] { return guardedOr(std::string(), [&] { return app_.main().WorkToLose(false); }); };
   guarded([&] {
     if (is(key, "K_LOAD_MIX")) {
-      if (canUndo())
-        askDiscard(21);
+      if (const std::string l = lost(); !l.empty())
+        askDiscard(21, l);
       else
         openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
     } else if (is(key, "K_SAVE_MIX")) {
@@ -116,8 +112,8 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
     } else if (is(key, "K_IMPORT_SAMPLES")) {
       openFileDialog(UNIDLG_SAMPLEIMPORT_I, "SETdefDIRECTORY", s.LastImportFolder);
     } else if (is(key, "K_RESET_ALL")) {
-      if (canUndo())
-        askDiscard(22);
+      if (const std::string l = lost(); !l.empty())
+        askDiscard(22, l);
       else
         MixKiller_Answer_RA(1);
     } else if (is(key, "K_STYLE")) {
@@ -128,9 +124,9 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
   if (!s.FileDialogPending) normalCursor();
 }
 
-void qb_Arranger::AskToOpenMix(const std::string& path) {
+void qb_Arranger::AskToOpenMix(const std::string& path, const std::string& lost) {
   mixToOpen_ = path;
-  askDiscard(21);
+  askDiscard(21, lost);
 }
 
 void qb_Arranger::MixKiller_Answer_LM(int32_t answer) {
@@ -158,7 +154,6 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   guarded([&] { proxy().R_ClearAll(); });
   ++s.SongsOpened;
   if (auto* pads = app_.features.published<skin::scenes::DrumPadsController>()) guarded([&] { pads->SetDrumPads(); });
-  guarded([&] { proxy().R_ClearUndoStack(); });
   s.CurrentMixPath = s.MixFolder + "new.mix";
   // A new song is no one's yet: saved, it is not filed under the last one's title and author.
   s.MixTitle.clear();
@@ -169,6 +164,8 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   s.CurrentBar = 1;
   guarded([&] { proxy().R_AudioSeekToBar(0, true); });
   guarded([&] { facade().SetScrollerValue(PITCH_SCROLL_I, s.BpmBase); });
+  // The new song at its base tempo is the one a change is counted from.
+  guarded([&] { app_.main().SongSaved(); });
   guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
 }
 

@@ -158,10 +158,8 @@ void MainFileMenu::openMix(const std::string& path) {
   if (!loadable) return;
   // Changes are not thrown away unasked: the arranger asks, and loads the
   // chosen mix once the user agrees.
-  int32_t canUndo = 0;
-  if (app_.services != nullptr) guarded([&] { canUndo = app_.services->proxy.R_MainCanUndo(); });
-  if (canUndo == 1) {
-    arranger_.AskToOpenMix(path);
+  if (const std::string lost = guardedOr(std::string(), [&] { return app_.main().WorkToLose(false); }); !lost.empty()) {
+    arranger_.AskToOpenMix(path, lost);
     return;
   }
   AppState& s = app_.state;
@@ -179,7 +177,7 @@ void MainFileMenu::openMix(const std::string& path) {
     guarded([&] { s.MixLength = app_.services->proxy.R_GetMixLength(); });
   }
   guarded([&] { app_.main().MixPersistenzenAnwenden(); });
-  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearUndoStack(); });
+  guarded([&] { app_.main().SongSaved(); });
 }
 
 void MainFileMenu::saveAs() {

@@ -38,7 +38,7 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
   s.MixFolder = plat::files::folderOf(path);
   s.rememberMix(path);
-  guarded([&] { proxy().R_ClearUndoStack(); });
+  guarded([&] { app_.main().SongSaved(); });
   keptwork::songWord();
   return true;
 }

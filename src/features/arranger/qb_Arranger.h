@@ -60,9 +60,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // and before resetting (1 resets to an empty mix).
   void MixKiller_Answer_LM(int32_t answer) override;
   void MixKiller_Answer_RA(int32_t answer) override;
-  // The discard question before a mix chosen elsewhere (the file menu) is
-  // opened; yes loads it on the main loop's next pass.
-  void AskToOpenMix(const std::string& path);
+  // The discard question, naming what would be lost (`lost`), before a mix
+  // chosen elsewhere (the file menu) is opened; yes loads it on the main
+  // loop's next pass.
+  void AskToOpenMix(const std::string& path, const std::string& lost);
   // The folder of a file chosen for import, where the next import starts.
   void rememberImportFolder(const std::string& path);
   // The one save of the song as a mix, for every door: with the progress
@@ -187,7 +188,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void OpenOptions();
 
   // ---- file dialogs and their OK actions
-  void askDiscard(int32_t answerCode);
+  // The discard question with its text `lost`, which names the work it would lose.
+  void askDiscard(int32_t answerCode, const std::string& lost);
   void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {}, const std::string& p2 = {});
   std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
   void normalCursor();

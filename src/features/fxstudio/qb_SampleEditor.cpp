@@ -231,6 +231,7 @@ void qb_SampleEditor::SecondInit() {
     guarded([&] { proxy()->R_SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
   guarded([&] { UpDateScrollerFromEditor(); });  // 9
   editSaved = true;                              // 10
+  keepRevision();
   // 11: the equalizer's bands as the skin starts them.
   for (int32_t band = 1; band <= 21; ++band) {
     eqBands[band].elementIndex = EQ_I[band - 1];
@@ -623,6 +624,7 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
     }
   }
   nullFlag = t::equalsNoCase(source, placeholder());
+  keepRevision();
   lastStreamStart = -1;
   int32_t rate = 0;
   if (c) guarded([&] { rate = static_cast<int32_t>(c->UserFunction("GetFrequency")); });
@@ -757,9 +759,19 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
     guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(name), "", ""); });
     guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
   }
+  keepRevision();
   guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().AddSample(savePath); });
   personsEdit = false;
   keptwork::word("studio edit");
+}
+
+void qb_SampleEditor::keepRevision() {
+  if (const WaveEditor* c = mainControl()) keptRevision_ = c->data().revision();
+}
+
+std::string qb_SampleEditor::WorkLostAtEnd() {
+  const WaveEditor* c = mainControl();
+  return c != nullptr && c->data().revision() != keptRevision_ ? "M_KILLSAMPLEEDIT" : "";
 }
 
 bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {

@@ -44,6 +44,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // Space plays or stops, Delete cuts, the Ctrl keys are the edit buttons'.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
+  // The sample in the editor changed since it was opened or last saved.
+  std::string WorkLostAtEnd() override;
   // Each pass while the editor plays: its play cursor and level follow the engine.
   void EachPass(PassPoint point) override;
   void MouseReleased() override;
@@ -198,6 +200,9 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void showEditorTimes();
 
   std::string placeholder() const;
+  // The editor's sample as it was opened or last saved, by the revision of its data.
+  void keepRevision();
+  uint64_t keptRevision_ = 0;
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   qb_AudioProxy* proxy();
   FoundationContext* foundation();

@@ -108,6 +108,7 @@ void qb_RecordingStudio::recordCommand(const std::string&) {
   }
   if (Playing) stopPushed();
   rec = true;
+  takeSaved = false;
   StartRecording();
 }
 
@@ -379,6 +380,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   takeSaved = true;
   keptwork::word("take");
   placeTake([&](double done) { return shown(kWritingShare + done * (1.0 - kWritingShare)); });  // 6, 7
+  takeSaved = true;
   work.reset();
   showDisplayName("");  // 8
   emptyWaveDisplay();   // 9
@@ -425,6 +427,8 @@ bool qb_RecordingStudio::hasTake() {
   return takeRecorded && (foundation().toolBox2.CheckFile(takeFile) ||
                           guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0);
 }
+
+std::string qb_RecordingStudio::WorkLostAtEnd() { return rec || (!takeSaved && hasTake()) ? "M_KILLTAKE" : ""; }
 
 bool qb_RecordingStudio::takeFileWritten() {
   if (foundation().toolBox2.CheckFile(takeFile)) return true;

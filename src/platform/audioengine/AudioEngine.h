@@ -124,6 +124,8 @@ int32_t ClearAll();
 int32_t ClearAudio();
 int32_t ClearUndoStack();
 int32_t MainCanUndo();
+// A number for the mix data SaveMix would write now: equal data, equal number.
+uint64_t MixDigest();
 int32_t MainBeginUndo();
 int32_t MainUndo();
 int32_t MainRedo();

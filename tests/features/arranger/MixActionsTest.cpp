@@ -1,6 +1,8 @@
 // The arithmetic and texts behind the mix actions: the save dialog's result
 // as the File menu reads it, the wizards' command lines, the expected size
 // of a WAV export; and what the reset and the dialog cancellation leave.
+#include <algorithm>
+
 #include "ArrangerFixture.h"
 #include "engine/qb_Mix.h"
 #include "features/arranger/MainFileMenu.h"
@@ -99,7 +101,8 @@ TEST_F(MixActions, AMixWrittenWholeBecomesTheSongsNameFolderTitleAndAuthor) {
     EXPECT_EQ(app.state.MixTitle, "Song");
     EXPECT_EQ(app.state.MixAuthor, "Me");
     EXPECT_EQ(app.state.DisplayTexts[1].NameText, c.name);
-    EXPECT_FALSE(engineCalls({"ClearUndoStack"}).empty());
+    EXPECT_EQ(std::count(mainModule.log.begin(), mainModule.log.end(), "SongSaved"), 1);
+    mainModule.log.clear();
   }
 }
 
@@ -116,6 +119,8 @@ TEST_F(MixActions, AMixNotWrittenLeavesTheSongsNameTitleAndUndoHistory) {
   EXPECT_EQ(app.state.MixTitle, "Old");
   EXPECT_EQ(app.state.DisplayTexts[1].NameText, "Old.mix");
   EXPECT_TRUE(engineCalls({"ClearUndoStack"}).empty());
+  EXPECT_EQ(std::count(mainModule.log.begin(), mainModule.log.end(), "SongSaved"), 0)
+      << "the song is not taken for saved";
 }
 
 TEST_F(MixActions, TheWizardsMixLeavesTheEditedMixAsItWas) {

@@ -38,6 +38,10 @@ class RecordingMain : public MainModuleCalls {
                           int32_t elementIndex, const std::string& scrollValue) override;
   int32_t AskEndProgram() override;
   void ExitApplication() override { log.push_back("ExitApplication"); }
+  void SongSaved() override { log.push_back("SongSaved"); }
+  // What the test says a door would lose ("" nothing).
+  std::string workToLose;
+  std::string WorkToLose(bool) override { return workToLose; }
   bool IsKeyDown(std::string_view keyName) override { return keysDown.count(std::string(keyName)) == 1; }
   void SeekForwardFast() override { log.push_back("SeekForwardFast"); }
   void SeekBackwardFast() override { log.push_back("SeekBackwardFast"); }

@@ -9,6 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
+#include "platform/text/Digest.h"
 #include "platform/text/Text.h"
 
 namespace plat::audioengine {
@@ -200,6 +201,12 @@ int32_t ClearUndoStack() {
 int32_t MainCanUndo() {
   logCall("MainCanUndo", {});
   return state().model.canUndo() ? 1 : 0;
+}
+
+uint64_t MixDigest() {
+  // Not logged: the program asks it around every load, save and door that
+  // would lose the song, which changes nothing in the engine.
+  return plat::text::digest(serializeMix(currentDocument()));
 }
 
 int32_t MainBeginUndo() {
