@@ -97,7 +97,9 @@ void EngineViewEvents::CallArchiveContextMenu() {
   // Patterns and the 3D pictures and objects have no menu.
   if (group != 22 && !(group >= 25 && group <= 32)) {
     guarded([&] {
-      const int32_t menu = archiveMenuNumber(archiveSampleName());
+      const std::string name = archiveSampleName();
+      const int32_t menu = archiveMenuNumber(name);
+      if (pool != nullptr) pool->MenuOpensOn(name);
       app_.skinEngine().UniversalBefehl(
           "UB_CallContextmenu", {skin::Variant(pool != nullptr ? pool->SAMPLE_WINDOW_I : 0), skin::Variant(menu)});
     });

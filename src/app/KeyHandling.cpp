@@ -111,6 +111,11 @@ void UniMatrix::deleteClips() {
   if (!leftDown) guarded([&] { services_.proxy.R_DeleteClips(); });
 }
 
+// Clips an undo brings back may be of a sample deleted from the pool.
+void UniMatrix::songUndone() {
+  if (auto* pool = features().published<skin::scenes::SamplePoolController>()) guarded([&] { pool->SongUndone(); });
+}
+
 // The Ctrl keys the engine does by itself: selecting, copying and pasting
 // the song's clips, selecting a pattern's steps, undo and redo.
 void UniMatrix::engineEditKey(int16_t key) {
@@ -138,12 +143,14 @@ void UniMatrix::engineEditKey(int16_t key) {
       break;
     case 'Y':
       guarded([&] { proxy.R_MainRedo(); });
+      songUndone();
       break;
     case 'Z': {
       // The song stops before its undo.
       auto& arranger = features().view<skin::scenes::ArrangerController>();
       if (song && arranger.isPlaying) guarded([&] { skinEngine().PushButton(arranger.STOP_I); });
       guarded([&] { proxy.R_MainUndo(); });
+      songUndone();
       break;
     }
     default:

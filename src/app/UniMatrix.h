@@ -268,6 +268,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool mainModuleKey(int16_t key, bool messageInUse);
   void deleteClips();
   void engineEditKey(int16_t key);
+  void songUndone();
   void dialogEnter();
   void dialogEscape();
   void dialogSpace();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/files/WholeRead.h"
 #include "platform/text/Text.h"
 
 namespace files = plat::files;
@@ -75,10 +76,48 @@ int32_t MCPersistanceMaster2::ReadIni(std::string_view path) {
   const bool exists = toolBox_ ? toolBox_->CheckFile(path) : MCToolBox2().CheckFile(path);
   if (!exists) return -1;
   std::string bytes;
-  if (!files::readAll(path, bytes)) return 1;
+  if (files::readWithin(path, kMostIniBytes, bytes) == files::WholeRead::TooLarge) {
+    readLongIni(path);
+    return 1;
+  }
   const std::vector<std::string> lines = text::splitLines(bytes);
   for (std::size_t i = 0; i < lines.size() && i < groups_.size(); ++i) groups_[i] = decodeIniLine(lines[i]);
   return 1;
+}
+
+// A settings file is a few kilobytes. One grown past all measure (a text
+// kept that was a sound taken for one) is read a block at a time, and a
+// group's line longer than a group can be is passed over, that group left
+// empty: the others are kept, and the start neither waits for nor holds it.
+void MCPersistanceMaster2::readLongIni(std::string_view path) {
+  const std::shared_ptr<const files::FileReader> in = files::FileReader::open(path);
+  if (in == nullptr) return;
+  std::size_t group = 0;
+  std::string line;
+  bool overlong = false, afterCr = false;
+  const auto endLine = [&] {
+    if (group < groups_.size()) groups_[group] = overlong ? std::string() : decodeIniLine(line);
+    ++group;
+    line.clear();
+    overlong = false;
+  };
+  std::string block(std::size_t(1) << 20, '\0');
+  for (uint64_t at = 0; at < in->size() && group < groups_.size(); at += block.size()) {
+    const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(block.size(), in->size() - at));
+    if (!in->readAt(at, block.data(), count)) return;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = block[i];
+      const bool lf = c == '\n';
+      if (c == '\r' || (lf && !afterCr)) endLine();
+      afterCr = c == '\r';
+      if (c == '\r' || lf) continue;
+      if (line.size() < kMostIniBytes)
+        line += c;
+      else
+        overlong = true;
+    }
+  }
+  if (!line.empty() || overlong) endLine();
 }
 
 int32_t MCPersistanceMaster2::SetPersistantValue(int32_t group, std::string_view key, std::string_view value) {

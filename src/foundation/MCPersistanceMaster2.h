@@ -3,6 +3,7 @@
 // settings ini between runs. A group text is its entries one after the other,
 // each key, "#°_#", value, "%°_%", the most recently changed last.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class MCPersistanceMaster2 {
  private:
   std::string FindPersistantValue(int32_t group, std::string_view key) const;
   void StorePersistantValue(int32_t group, std::string_view key, std::string_view value);
+
+  // The most a settings file, and a group's line of it, is read to.
+  static constexpr std::size_t kMostIniBytes = std::size_t(16) << 20;
+  void readLongIni(std::string_view path);
 
   static bool validGroup(int32_t group) { return group >= 1 && group <= kGroupCount; }
   std::string& groupText(int32_t group) { return groups_[static_cast<std::size_t>(group - 1)]; }

@@ -31,6 +31,7 @@
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "features/message/qb_Message.h"
+#include "skin/elements/MCButton.h"
 
 using namespace programtest;
 
@@ -232,6 +233,83 @@ TEST_F(PoolScene, TheMenuRenamesAndDeletesAnOwnSampleForGood) {
   restart();
   EXPECT_EQ(cat().find("Lead Solo"), 0) << "still gone after a restart";
   EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/Morvel4/QSB/Lead A.wav")) << "the file itself stays";
+}
+
+// Each entry of the list's menu that acts on a sample acts on the one the
+// menu was opened on: not on the one selected, nor on one the pointer passed
+// over on its way to the entry. The delete question names it, and Ctrl+Z,
+// which gives its clip back to the song, gives the sample back to the pool.
+TEST_F(PoolScene, TheMenuActsOnTheSampleItWasOpenedOn) {
+  openPool();
+  ownSamples(basses(3), 3);
+  clickOn("SP_BASS");
+  // A clip of Bass 02 in the song, dragged out of the list.
+  const auto dragged = sampleInList("Bass 02");
+  ASSERT_TRUE(dragged);
+  const plat::Point track = centreOf("MA_TRACKWINDOW");
+  run("move " + at(*dragged) + "\ndown left\nwait 50\nmove " + at({dragged->x - 40, dragged->y + 10}) +
+          "\nwait 50\nmove " + at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
+          "\nwait 50\nup left\nwait 200\n",
+      800);
+  const auto clipsOf = [](const std::string& name) {
+    const auto& clips = ae::detail::state().model.song().clips;
+    return std::count_if(clips.begin(), clips.end(), [&](const auto& c) { return c.sound.name == name; });
+  };
+  ASSERT_EQ(clipsOf("Bass 02"), 1);
+  auto* message = main->features().find<qb_Message>();
+  const struct {
+    const char* entry;
+    int row;             // of the menu's six
+    const char* target;  // the sample it is opened on
+    int answerTo;
+    const char* after;  // the target's name afterwards; "" gone
+  } menuEntries[] = {
+      {"Rename sample", 4, "Bass 02", 7, "Bass Two"},
+      {"Delete sample", 5, "Bass Two", 16, ""},
+  };
+  for (const auto& e : menuEntries) {
+    SCOPED_TRACE(e.entry);
+    const auto selected = sampleInList("Bass 01"), target = sampleInList(e.target);
+    ASSERT_TRUE(selected && target);
+    log.clear();
+    // Bass 01 selected, the menu opened on the target; on the way to the
+    // entry the pointer passes over Bass 01 again.
+    run("click " + at(*selected) + "\nwait 100\nmove " + at(*target) + "\ndown right\nup right\nwait 100\nmove " +
+        at(*selected) + "\nwait 100\n");
+    ASSERT_EQ(selectedInList(), std::vector<std::string>{"Bass 01"});
+    pickMenuEntry(e.row, 6);
+    ASSERT_TRUE(message->messageInUse);
+    EXPECT_EQ(message->answerTo, e.answerTo);
+    if (e.answerTo == 7) {
+      EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), e.target);
+      clickOn("DB_TEXTEDIT");
+      run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype " +
+          std::string(e.after) + "\n");
+    } else {
+      MCAppMaster2& m = *main->appMaster();
+      auto* label = dynamic_cast<MCButton*>(m.element(m.GetElementIndex("DB_LABEL2")));
+      ASSERT_TRUE(label != nullptr && label->picture(ElementState::Passive)->Text() != nullptr);
+      const std::string asked = label->picture(ElementState::Passive)->Text()->TText();
+      EXPECT_NE(asked.find(e.target), std::string::npos) << "the question names no sample: " << asked;
+    }
+    run("key down RETURN\nkey up RETURN\nwait 100\n");
+    EXPECT_FALSE(message->messageInUse);
+    EXPECT_EQ(cat().find(e.target), 0);
+    if (*e.after != '\0') {
+      EXPECT_NE(cat().find(e.after), 0);
+    }
+    EXPECT_NE(cat().find("Bass 01"), 0) << "the selected sample was taken";
+    EXPECT_NE(cat().find("Bass 03"), 0);
+  }
+  EXPECT_EQ(clipsOf("Bass Two"), 0) << "the clip goes with its sample";
+
+  run("key down CONTROL\nkey down Z\nkey up Z\nkey up CONTROL\nwait 100\n");
+  EXPECT_EQ(clipsOf("Bass Two"), 1) << "the clip is not back";
+  ASSERT_NE(cat().find("Bass Two"), 0) << "the clip is back without its sample";
+  EXPECT_EQ(cat().record(cat().find("Bass Two"))->file, "C:\\Quelbo\\Morvel4\\QSB\\Bass 02.wav");
+  EXPECT_TRUE(sampleInList("Bass Two")) << "the list shows it again";
+  restart();
+  EXPECT_NE(cat().find("Bass Two"), 0) << "gone again after a restart";
 }
 
 TEST_F(PoolScene, TheExplorerPaneListsTheSampleFolderAndPreListensAPick) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "features/generators/qB_VoiceGenerator.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "integration/ArchivePage.h"
@@ -241,6 +242,128 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
   samples().ImportDroppedFiles(odd.string());
   ASSERT_EQ(notices().size(), 1u) << "refused without a word";
   EXPECT_TRUE(says(notices(), "holds a")) << notices().back();
+}
+
+// Each door that reads a file a person hands it, handed a wrong one: a sound
+// taken for a speech text or a noise set, a text taken for a mix or a sound,
+// a file of 4 GB (sparse on disk). It is refused with its reason, read no
+// further than the door needs, and nothing is named after it.
+TEST_F(UntrustedFiles, EachDoorRefusesAWrongFileWithItsReasonWithoutReadingItWhole) {
+  const fs::path users = root.path() / "c" / "Users", mixes = root.path() / "c" / "Quelbo" / "Mix";
+  const std::string sound = waveHeader(200000) + std::string(200000, '\x10');
+  const std::string shortSound = waveHeader(2000) + std::string(2000, '\x10');
+  const std::string diary = "Dear diary,\r\nno sound and no numbers here.\r\n";
+  constexpr uint64_t k4GB = uint64_t(4) << 30;
+  enum class Door { LoadText, LoadSet, LoadMix, Import, Drop };
+  struct Case {
+    const char* name;
+    Door door;
+    std::string bytes;
+    uint64_t size;  // on disk, sparse past the bytes; 0: the bytes alone
+    const char* says;
+  };
+  const Case cases[] = {
+      {"sound.wav", Door::LoadText, sound, 0, "longer than a speech text"},
+      {"short.wav", Door::LoadText, shortSound, 0, "not a speech text"},
+      {"huge.txt", Door::LoadText, diary, k4GB, "longer than a speech text"},
+      {"sound.qbm", Door::LoadSet, sound, 0, "not a noise set"},
+      {"diary.qbm", Door::LoadSet, diary + std::string(100, 'x'), 0, "not a noise set"},
+      {"huge.qbm", Door::LoadSet, "", k4GB, "not a noise set"},
+      {"diary.mix", Door::LoadMix, diary, 0, "damaged"},
+      {"huge.mix", Door::LoadMix, "", k4GB, "damaged"},
+      {"diary.wav", Door::Import, diary, 0, "holds no sound"},
+      {"huge.wav", Door::Import, waveHeader(0xFFFFFF00u), k4GB, "too long to be added"},
+      {"diary.wav", Door::Drop, diary, 0, "holds no sound"},
+      {"huge.wav", Door::Drop, waveHeader(0xFFFFFF00u), k4GB, "too long to be added"},
+  };
+  started();
+  ASSERT_TRUE(runFor(300));
+  auto& voice = *main->features().find<qB_VoiceGenerator>();
+  const std::string text = voice.text();
+  const std::size_t clips = clipCount();
+  for (const Case& c : cases) {
+    const fs::path file = (c.door == Door::LoadMix ? mixes : users) / c.name;
+    SCOPED_TRACE(file.string());
+    put(file, c.bytes);
+    if (c.size != 0) fs::resize_file(file, c.size);
+    const std::string path = plat::files::toWindows(file);
+    log.clear();
+    {
+      testsupport::AllocationWatch watch;
+      switch (c.door) {
+        case Door::LoadText:
+          voice.LoadSpeachFromFile(path, true);
+          break;
+        case Door::LoadSet:
+          main->features().find<qb_NoiseGenerator>()->LoadNoisyPresets(path);
+          break;
+        case Door::LoadMix:
+          // The track window's "Load mix...", the name typed into its dialog.
+          menuEntry(1);
+          script(std::string("type ") + c.name + "\nkey down RETURN\nkey up RETURN\nwait 300\n");
+          ASSERT_TRUE(runFor(1000));
+          break;
+        case Door::Import:
+          samples().ImportDroppedFiles(path);
+          break;
+        case Door::Drop:
+          dropOnTrackWindow(file);
+          break;
+      }
+      EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "read whole";
+    }
+    const Log shown = notices();
+    EXPECT_EQ(shown.size(), 1u) << "refused without a word, or told more than once";
+    EXPECT_TRUE(says(shown, c.says)) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(voice.text(), text);
+    EXPECT_EQ(clipCount(), clips);
+    const std::string stem = file.stem().string();
+    for (const DisplayTextRecord& d : main->state().DisplayTexts)
+      EXPECT_TRUE(d.NameText.find(stem) == std::string::npos && d.TimeText.find(stem) == std::string::npos)
+          << "shown as loaded";
+    script("key down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    fs::remove(file);
+  }
+}
+
+// The files read at every start that anything may stand in place of, each of
+// 4 GB (sparse on disk): the start reads no more of it than it can take, and
+// a catalogue that cannot be one is told of and kept aside; the start after
+// that one is a start like any other.
+TEST_F(UntrustedFiles, HugeFilesReadAtTheStartAreNotReadWhole) {
+  const struct {
+    const char* what;
+    fs::path file;
+    const char* says;  // "" nothing
+  } cases[] = {
+      {"settings", world.programFolder() / "Quelbo_Settings.ini", ""},
+      {"effect presets", world.programFolder() / "AllFXPresets.bin", ""},
+      {"catalogue", catalogueFile(), "damaged sample catalogue is kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> before =
+        fs::exists(c.file) ? std::optional<std::string>(bytesOf(c.file)) : std::nullopt;
+    put(c.file, "");
+    fs::resize_file(c.file, uint64_t(4) << 30);
+    log.clear();
+    {
+      testsupport::AllocationWatch watch;
+      started();
+      ASSERT_TRUE(runFor(300));
+      EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "read whole";
+    }
+    if (*c.says != '\0')
+      EXPECT_TRUE(says(notices(), c.says)) << ::testing::PrintToString(notices());
+    else
+      EXPECT_EQ(notices(), Log{});
+    main->PrepareExit();
+    main.reset();
+    plat::audioengine::resetForTests();
+    EXPECT_LT(fs::file_size(c.file), uint64_t(1) << 20) << "written back as it was read";
+    if (before) put(c.file, *before);
+  }
 }
 
 TEST_F(UntrustedFiles, ASoundWhoseHeaderLiesAboutItsLengthCostsNoMoreThanItHolds) {

@@ -10,6 +10,7 @@
 #include "platform/files/WorkingFiles.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/message/qb_Message.h"
+#include "skin/elements/MCButton.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ProgressWindow.h"
 #include "platform/media/WaveFile.h"
@@ -141,6 +142,37 @@ TEST_F(VoiceGeneratorTest, ALongTextIsSavedUnderTheProgressWindowAndCancelGivesI
   ASSERT_TRUE(plat::media::readWaveFile(path, sample));
   EXPECT_GT(double(sample.frames()) / sample.rate, 60.0) << "three hundred words and more take minutes";
   EXPECT_GT(samples().catalogue.find("voice_001.wav"), 0);
+}
+
+// A text that would speak longer than a sample may last is given up as soon
+// as its speech shows it will, not after the hour, and told with the
+// reason: no file is left and no sample listed. A text that fits is saved.
+TEST_F(VoiceGeneratorTest, ATextLongerThanASampleMayLastIsRefusedBeforeItIsSpokenWhole) {
+  openScene();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  double given = 0.0;
+  std::string text;
+  while (text.size() < 90000) text += "The quick brown fox jumps over the lazy dog. ";
+  voice().UpdateText(text);
+  menuEntry(3);  // "Save sample"
+  enter();
+  for (int i = 0; i < 100 && voice().isSaving; ++i) {
+    given = std::max(given, window.awert);
+    ASSERT_TRUE(runFor(1000));
+  }
+  ASSERT_FALSE(voice().isSaving);
+  EXPECT_LT(given, 0.5) << "spoken whole before it was refused";
+  auto* message = main->features().find<qb_Message>();
+  ASSERT_TRUE(message != nullptr && message->messageInUse) << "refused without a word";
+  MCAppMaster2& m = *main->appMaster();
+  auto* label = dynamic_cast<MCButton*>(m.element(m.GetElementIndex("DB_LABEL2")));
+  ASSERT_TRUE(label != nullptr && label->picture(ElementState::Passive)->Text() != nullptr);
+  const std::string told = label->picture(ElementState::Passive)->Text()->TText();
+  EXPECT_NE(told.find("longer than a sample may last"), std::string::npos) << told;
+  EXPECT_FALSE(plat::files::fileExists("C:\\Quelbo\\RECSAV\\voice_001.wav"));
+  EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile("vgTemp.wav")));
+  EXPECT_EQ(samples().catalogue.find("voice_001.wav"), 0);
+  enter();
 }
 
 // A long text's speech takes seconds to make before it sounds: Speak shows

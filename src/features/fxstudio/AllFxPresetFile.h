@@ -4,6 +4,7 @@
 // a 16-bit little-endian length followed by its single-byte characters;
 // nothing else, no header.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace fxstudio {
 constexpr int kAllFxRows = 21;
 constexpr int kAllFxColumns = 37;
 using AllFxTable = std::array<std::array<std::string, kAllFxColumns>, kAllFxRows>;  // [row][column]
+// The longest file a table makes: every text as long as its length word says.
+constexpr std::size_t kMostAllFxBytes = std::size_t(kAllFxRows) * kAllFxColumns * (2 + 0xFFFF);
 
 std::string writeAllFxTable(const AllFxTable& table);
 // None when the bytes are not exactly one whole table (short, garbled or with

@@ -21,6 +21,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
+#include "platform/files/WholeRead.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -1049,17 +1050,13 @@ void qb_SampleEditor::WriteAllFXPreset(int32_t row) {
   for (std::size_t i = 0; i < 8; ++i) r[24 + i] = state(this->*kSwitchColumns[i]);
 }
 
-namespace {
-std::filesystem::path allFxFile(const AppState& s) { return plat::files::toHost(s.ProgramFolder + "AllFXPresets.bin"); }
-}  // namespace
-
 void qb_SampleEditor::LoadAllFXPresets() {
-  const std::filesystem::path file = allFxFile(app_.state);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // A short or garbled file is refused as a whole: the table keeps what it held.
+  // A short or garbled file is refused as a whole, and one longer than the
+  // longest table is not read: the table keeps what it held.
+  std::string bytes;
+  if (plat::files::readWithin(app_.state.ProgramFolder + "AllFXPresets.bin", fxstudio::kMostAllFxBytes, bytes) !=
+      plat::files::WholeRead::Read)
+    return;
   if (auto table = fxstudio::readAllFxTable(bytes)) AllFXPresetTable = std::move(*table);
 }
 

@@ -81,7 +81,8 @@ std::string encode(const NoisePreset& preset, bool withPattern) {
 }
 
 std::optional<NoisePreset> decode(std::string_view bytes) {
-  if (bytes.size() < kSoundBytes) return std::nullopt;
+  // No set is longer than its pattern part reaches.
+  if (bytes.size() < kSoundBytes || bytes.size() > kPatternBytes) return std::nullopt;
   Reader r(bytes);
   NoisePreset p;
   for (int32_t& f : p.flags) f = r.i32();
@@ -89,6 +90,7 @@ std::optional<NoisePreset> decode(std::string_view bytes) {
   p.padTune = r.f64();
   p.padTime = r.f64();
   p.patternFlag = r.i32();
+  if (p.patternFlag != 0 && p.patternFlag != 1) return std::nullopt;
   if (p.patternFlag == 1) {
     if (bytes.size() < kPatternBytes) return std::nullopt;
     for (int32_t& s : p.stepPitch) s = r.i32();

@@ -38,8 +38,9 @@ struct NoisePreset {
 // The bytes of a set: 100 without the pattern, 304 with it (the pattern flag
 // is written as 1 or 0 accordingly, whatever the preset holds).
 std::string encode(const NoisePreset& preset, bool withPattern);
-// A set read from a file. A file shorter than its pattern flag announces, or
-// one holding a value that is no number, is refused whole (nothing), so the
+// A set read from a file. A file shorter than its pattern flag announces,
+// longer than a set with its pattern, whose pattern flag is neither 0 nor 1,
+// or holding a value that is no number, is refused whole (nothing), so the
 // current sound is kept; bytes past what the flag announces are not read.
 // Values outside their ranges are held to them.
 std::optional<NoisePreset> decode(std::string_view bytes);

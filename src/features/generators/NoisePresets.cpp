@@ -11,6 +11,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/files/Files.h"
+#include "platform/files/WholeRead.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -48,8 +49,9 @@ void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPatte
   // The file is written from offset 0 without being cut: a set without its
   // pattern saved over one with it leaves the old pattern bytes behind it.
   std::string bytes = noiseset::encode(p, withPattern);
-  std::string old;
-  if (plat::files::readAll(path, old) && old.size() > bytes.size()) bytes += old.substr(bytes.size());
+  // What lies past a set's pattern part is no set's: only that much of the old file is read.
+  const std::string old = plat::files::readPart(path, 0, noiseset::kPatternBytes);
+  if (old.size() > bytes.size()) bytes += old.substr(bytes.size());
   // Remembered and named only once the file is whole; a failed save is told.
   if (!plat::files::writeAll(path, bytes)) {
     if (FoundationContext* f = foundation()) guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", path); });
@@ -60,15 +62,23 @@ void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPatte
   showSetName(path);  // 2
 }
 
-void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
+void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) { loadSet(path, true); }
+
+void qb_NoiseGenerator::loadSet(const std::string& path, bool tell) {
   if (!plat::files::fileExists(path)) return;  // 1
   std::string bytes;
-  // A file that cannot be read, is short or garbled is refused whole: the
-  // sound and pattern in use stay, and it is not remembered as the set to
-  // load at the next start.
-  if (!plat::files::readAll(path, bytes)) return;
-  const std::optional<noiseset::NoisePreset> read = noiseset::decode(bytes);
-  if (!read) return;
+  // A file that cannot be read, is short, garbled or longer than a set (a
+  // sound taken for one) is refused whole, read no further than a set's
+  // length: the sound and pattern in use stay, the set's name too, and it
+  // is not remembered as the set to load at the next start.
+  const plat::files::WholeRead got = plat::files::readWithin(path, noiseset::kPatternBytes, bytes);
+  const std::optional<noiseset::NoisePreset> read =
+      got == plat::files::WholeRead::Read ? noiseset::decode(bytes) : std::nullopt;
+  if (!read) {
+    const char* why = got == plat::files::WholeRead::Unreadable ? "M_FILE_UNREADABLE" : "M_NOT_A_NOISE_SET";
+    if (FoundationContext* f = foundation(); f != nullptr && tell) guarded([&] { f->toolBox.FileMessage(why, path); });
+    return;
+  }
   const noiseset::NoisePreset& p = *read;
   if (app_.persistenceMaster != nullptr)  // 2
     guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });

@@ -39,6 +39,7 @@ std::string writeSpeechTextFile(const SpeechSettings& s) {
 }
 
 std::optional<SpeechSettings> readSpeechTextFile(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
   const std::vector<std::string> lines = linesOf(bytes);
   // A file cut short would set the scrollers and the voice from whatever
   // lines it has left, and its last line again as the text: it is not taken.

@@ -14,11 +14,16 @@ struct SpeechSettings {
   std::string text;                         // UTF-8, line breaks CR LF
 };
 
+// The longest file taken as a speech text: far more than a sample's hour of
+// speech, far less than a sound file mistaken for a text.
+inline constexpr std::size_t kMostSpeechFileBytes = 64 * 1024;
+
 // The file's bytes.
 std::string writeSpeechTextFile(const SpeechSettings& settings);
 
 // What a file gives: each scroller line rounded to a whole number (halves to
 // even) times 10, the voice row rounded, the text lines joined with CR LF. A
 // line that is not a number repeats the number before it (0 before the first).
-// A file of fewer than five lines is refused whole: nullopt.
+// A file of fewer than five lines, or holding a NUL byte (no text does: a
+// sound or a picture), is refused whole: nullopt.
 std::optional<SpeechSettings> readSpeechTextFile(std::string_view bytes);

@@ -11,6 +11,8 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
+#include "platform/files/WholeRead.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/WaveEmbed.h"
@@ -86,12 +88,20 @@ void qB_VoiceGenerator::SaveSpeachToFile(const std::string& path) {
 }
 
 void qB_VoiceGenerator::LoadSpeachFromFile(const std::string& path, bool apply) {
-  if (apply) {
+  if (apply && plat::files::fileExists(path)) {
     std::string bytes;  // 2
-    const bool read = plat::files::fileExists(path) && plat::files::readAll(path, bytes);
-    // A file that cannot be read, or is cut short, leaves the scene as it
+    // A file that cannot be read, is cut short or is no text (a sound taken
+    // for one, read no further than a text's length) leaves the scene as it
     // was, its name too: the name shows only with the text it names.
-    if (const std::optional<SpeechSettings> s = read ? readSpeechTextFile(bytes) : std::nullopt) {
+    const plat::files::WholeRead got = plat::files::readWithin(path, kMostSpeechFileBytes, bytes);
+    const std::optional<SpeechSettings> s =
+        got == plat::files::WholeRead::Read ? readSpeechTextFile(bytes) : std::nullopt;
+    if (!s) {
+      const char* why = got == plat::files::WholeRead::TooLarge     ? "M_SPEECH_TEXT_TOO_LONG"
+                        : got == plat::files::WholeRead::Unreadable ? "M_FILE_UNREADABLE"
+                                                                    : "M_NOT_A_SPEECH_TEXT";
+      guarded([&] { foundation().toolBox.FileMessage(why, path); });
+    } else {
       showDisplayName(path);                                 // 1
       SetScrollerToValue("ROBOT_SPEED_SCROLLER", s->speed);  // 3
       SetScrollerToValue("ROBOT_TUNE_SCROLLER", s->tune);
@@ -227,6 +237,9 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
     saving_->finishBeforeQuit();
     c.rendering = [this](double done) { return !saving_ || saving_->nextPart(kSpeechPart * done); };
   }
+  // A sample lasts an hour at most: a speech that cannot be one is given up
+  // as soon as it shows, a second short of that for the conversion's rounding.
+  c.mostFrames = plat::files::mostSoundFramesAt(plat::xvoice::kSpeechRate) - plat::xvoice::kSpeechRate;
   isSaving = true;                                // 11, before speaking: the end may be reported at once
   guarded([&] { c.setOutputTarget(tempPath); });  // 7
   guarded([&] { c.setFileMode(-1); });            // 8
@@ -244,7 +257,8 @@ void qB_VoiceGenerator::InsertNewWav() {
   const auto goOn = [this](double done) {
     return !saving_ || saving_->nextPart(kSpeechPart + (1 - kSpeechPart) * done);
   };
-  const bool givenUp = saving_ && saving_->stopped();
+  const bool overran = control_ && control_->overran;
+  const bool givenUp = overran || (saving_ && saving_->stopped());
   const int32_t converted = givenUp ? 0 : guardedOr(0, [&] {  // 1
     return plat::media::fnConvert22KTo44K(text::toCodePage(tempPath).c_str(), text::toCodePage(targetPath).c_str(),
                                           goOn);
@@ -253,8 +267,10 @@ void qB_VoiceGenerator::InsertNewWav() {
   saving_.reset();
   guarded([&] { foundation().toolBox2.KillWorkingFile(tempPath); });  // 2, a working file
   newSampleItem = 0;
-  // A save given up with Cancel is no failure to tell of.
-  if (cancelled) return;
+  // A save given up with Cancel is no failure to tell of; a speech longer
+  // than a sample is, before it was rendered whole.
+  if (overran) guarded([&] { foundation().toolBox.FileMessage("M_SPEECH_TOO_LONG", targetPath); });
+  if (cancelled || overran) return;
   // 3. Only a file that was written becomes a sample: registering a missing
   // one would wait for it and list a sample without sound. A rendering that
   // could not be written (a full disk) is told; the earlier file stays.

@@ -125,9 +125,9 @@ void qb_NoiseGenerator::SecondInit() {
   auto* f = foundation();
   const bool exists = !path.empty() && f != nullptr && guardedOr(false, [&] { return f->toolBox2.CheckFile(path); });
   if (!exists) path = noiseFolder() + "startset.qbm";
-  LoadNoisyPresets(path);  // 5
-  showSetName(path);       // 6
-  InitScaleTable();        // 7
+  loadSet(path, false);  // 5
+  showSetName(path);     // 6
+  InitScaleTable();      // 7
   TellSynth();
   shownvalues::give(app_, this, [this] { return ShownValues(); });
 }

@@ -123,6 +123,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void refreshPattern();
   void moveStep(std::array<int32_t, 17>& pos, int32_t k, int32_t q);
   void showSetName(const std::string& path);
+  // A set chosen by the person is told of when it is refused; the one of the start is not.
+  void loadSet(const std::string& path, bool tell);
   std::string noiseFolder();
   void SaveRecordingAsSample();
   void AskSampleName();

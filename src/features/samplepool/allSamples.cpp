@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::string_view kWindowsCatalogue = "t_Quelbo4.inf";
 constexpr std::string_view kLibraryCatalogue = "Morvel40.inf";
+// Ten times a catalogue of a million records with long paths: a larger file
+// is no catalogue (a sound or a disk image put in its place) and is not read.
+constexpr uint64_t kMostCatalogueBytes = uint64_t(1) << 30;
 
 // The engine block type of each library block, in the order the engine is told of them.
 constexpr struct {
@@ -168,6 +171,12 @@ void allSamples::readCatalogue() {
   // the file of a million records is about 100 MiB, which in small pages
   // took longer to fault in than to read.
   const std::shared_ptr<const files::FileReader> file = files::FileReader::open(catalogue.catalogueFile);
+  if (file != nullptr && file->size() > kMostCatalogueBytes) {
+    loadProblem_ = "the file is larger than a catalogue can be";
+    writable_ = false;
+    keepDamagedCatalogue();
+    return;
+  }
   const std::size_t size = file != nullptr ? static_cast<std::size_t>(file->size()) : 0;
   std::unique_ptr<char[]> bytes;
   if (file != nullptr) {

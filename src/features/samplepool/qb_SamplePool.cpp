@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
@@ -514,12 +515,14 @@ void qb_SamplePool::OrganizeContextMenu(const std::string& key) {
     sorted = true;
     guarded([&] { ChangePool(currentScene(), true); });
   }
+  // The entries act on the sample the menu was opened on, not on the one the
+  // pointer passed over since, nor on the selection; without a menu (the
+  // Delete key) the delete takes the samples selected.
+  const std::string on = std::exchange(menuSample_, std::string());
   if (!sorted && is(key, "M_RENAME_SAMPLE")) {
-    std::string name(513, ' ');
-    if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_GetArchiveSampleName(name); });
-    guarded([&] { AskRenameSample(cutAtNul(name)); });
+    guarded([&] { AskRenameSample(on); });
   } else if (!sorted && is(key, "M_DELETE_SAMPLE")) {
-    guarded([&] { AskDeleteSample(); });
+    guarded([&] { AskDeleteSamples(on.empty() ? selectedSamples() : std::vector<std::string>{on}); });
   }
   SkinEngineFacade& skin = app_.skinEngine();
   if (app_.state.QuicktipsOn) guarded([&] { skin.UniversalBefehl("UB_QuickTipsOn", {}); });
@@ -557,13 +560,28 @@ void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& 
   if (!renamed.empty()) guarded([&] { showRenamed(renamed); });
 }
 
-void qb_SamplePool::AskDeleteSample() {
-  // The sample the person opened the menu on.
-  std::string name(513, ' ');
-  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_GetArchiveSampleName(name); });
-  deleteMeant_ = cutAtNul(name);
+void qb_SamplePool::AskDeleteSamples(const std::vector<std::string>& names) {
+  // Only a sample with its own file can go; the question names each one.
+  deleteNames_.clear();
+  for (const std::string& name : names) {
+    const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name));
+    if (r != nullptr && !r->file.empty() &&
+        std::none_of(deleteNames_.begin(), deleteNames_.end(),
+                     [&](const std::string& n) { return is(n, name.c_str()); }))
+      deleteNames_.push_back(r->displayName.str());
+  }
+  if (deleteNames_.empty()) return;
+  SkinEngineFacade& skin = app_.skinEngine();
   std::string body;
-  guarded([&] { body = app_.skinEngine().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
+  guarded([&] { body = skin.GetKonstante("M_DELETE_SAMPLE_TEXT"); });
+  // A few names, each on its line, and how many more: the question stays in its box.
+  constexpr std::size_t kNamed = 3;
+  for (std::size_t i = 0; i < deleteNames_.size() && i < kNamed; ++i) body += "\r\n" + deleteNames_[i];
+  if (deleteNames_.size() > kNamed) {
+    std::string more;
+    guarded([&] { more = skin.GetKonstante("M_DELETE_SAMPLES_MORE"); });
+    body += "\r\n" + text::replaceAll(more, "%1", std::to_string(deleteNames_.size() - kNamed));
+  }
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
   message.answerTo = 16;
@@ -576,26 +594,55 @@ std::string qb_SamplePool::nextSelectedSample() {
   return cutAtNul(name);
 }
 
-void qb_SamplePool::DLS005_DeleteSample_Answer(int32_t answer) {
-  if (answer == 1) {
-    // Yes deletes what the menu was opened on: that sample, or all the
-    // selected ones where it is one of them.
-    std::vector<std::string> meant = enginefacts::selectedSamples();
-    if (std::find(meant.begin(), meant.end(), deleteMeant_) == meant.end()) meant = {deleteMeant_};
-    for (const std::string& sample : meant)
-      if (const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(sample)); r != nullptr)
-        keptwork::word("pool sample", r->file.str());
-    // The engine names each selected sample once and then an empty name; the
-    // loop is still bounded by the samples there are, so an engine that
-    // repeats a name cannot hold it for ever.
-    const int32_t most = samples.catalogue.count() + 1;
-    for (int32_t round = 0; round < most; ++round) {
-      deleteName_ = nextSelectedSample();
-      if (deleteName_.empty() || text::equalsNoCase(deleteName_, std::string(513, ' '))) break;
-      guarded([&] { samples.DeleteSample(deleteName_, false); });
-    }
+std::vector<std::string> qb_SamplePool::selectedSamples() {
+  // The engine names each selected sample once and then an empty name; the
+  // loop is still bounded by the samples there are, so an engine that
+  // repeats a name cannot hold it for ever.
+  std::vector<std::string> names;
+  const int32_t most = samples.catalogue.count() + 1;
+  for (int32_t round = 0; round < most; ++round) {
+    std::string name = nextSelectedSample();
+    if (name.empty() || text::equalsNoCase(name, std::string(513, ' '))) break;
+    names.push_back(std::move(name));
   }
+  return names;
+}
+
+void qb_SamplePool::DLS005_DeleteSample_Answer(int32_t answer) {
+  // The samples the question named, whatever is selected or under the pointer now.
+  const std::vector<std::string> names = std::exchange(deleteNames_, {});
+  if (answer == 1)
+    for (const std::string& name : names) {
+      // Kept to come back should an undo bring its clips back to the song.
+      if (const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name)); r != nullptr) {
+        deleted_.push_back({r->displayName.str(), r->file.str(), r->group});
+        keptwork::word("pool sample", r->file.str());
+      }
+      guarded([&] { samples.DeleteSample(name, false); });
+    }
   guarded([&] { ChangePool(currentScene(), true); });
+}
+
+void qb_SamplePool::SongUndone() {
+  if (deleted_.empty() || app_.services == nullptr) return;
+  // The own samples the song uses now, each once: the engine's list is asked
+  // to its end (a name given twice means it has gone round).
+  std::vector<std::string> used;
+  for (;;) {
+    std::string name(513, ' ');
+    guarded([&] { app_.services->proxy.R_GetImportSample(name); });
+    name = cutAtNul(name);
+    if (name.empty() || text::equalsNoCase(name, std::string(513, ' ')) ||
+        std::any_of(used.begin(), used.end(), [&](const std::string& u) { return is(u, name.c_str()); }))
+      break;
+    used.push_back(std::move(name));
+  }
+  const auto back = [&](const DeletedSample& d) {
+    return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return is(u, d.name.c_str()); }) &&
+           samples.catalogue.find(d.name) == 0 &&
+           guardedOr(0, [&] { return samples.InsertNewSample(d.file, true, d.name, d.group); }) != 0;
+  };
+  std::erase_if(deleted_, back);
 }
 
 // ---------------------------------------------------------------- panes
@@ -715,6 +762,8 @@ bool qb_SamplePool::TakeKey(int16_t keyCode, int16_t shift, bool down) {
     return true;
   }
   if (keyCode != vk::Delete || actualGroupNum != kUserSampleGroup) return false;
+  // The key opens no menu: it deletes the samples selected, not those a menu was opened on before.
+  menuSample_.clear();
   guarded([&] { OrganizeContextMenu("M_DELETE_SAMPLE"); });
   return true;
 }

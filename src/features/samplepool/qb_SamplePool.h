@@ -38,6 +38,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void OrganizeContextMenu(const std::string& key) override;
   void DLT001_SampleName_Answer(int32_t answer, const std::string& newName) override;
   void DLS005_DeleteSample_Answer(int32_t answer) override;
+  void MenuOpensOn(const std::string& sampleName) override { menuSample_ = sampleName; }
+  void SongUndone() override;
   // The catalogue is written back, unless it is the library's own read-only one.
   void SaveAtEnd() override;
   // The catalogue read at start; a damaged one is told of once the surface is
@@ -157,7 +159,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void ReadPoolButtonLayout();
   void ShowPoolButtonsForScene(const std::string& sceneName);
   void AskRenameSample(const std::string& name);
-  void AskDeleteSample();
+  void AskDeleteSamples(const std::vector<std::string>& names);
+  std::vector<std::string> selectedSamples();
   void InitArchiv();
   void InitExplorer();
   void ShowExplorer();
@@ -165,8 +168,17 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void setDragMode(int32_t mode);
   std::string currentScene();
 
-  std::string deleteName_, renameName_;
-  std::string deleteMeant_;  // the sample the delete's menu was opened on
+  std::string renameName_;
+  // The sample the list's menu was opened on, until its entry is chosen.
+  std::string menuSample_;
+  // The samples the delete question names, until it is answered.
+  std::vector<std::string> deleteNames_;
+  // Samples deleted from the pool this run, to come back with their clips.
+  struct DeletedSample {
+    std::string name, file;
+    int32_t group = 0;
+  };
+  std::vector<DeletedSample> deleted_;
   int32_t renameShownRow_ = 0;
   int32_t shownRows_ =
       0;  // 0 until the engine's list has told  // the row, from the first shown, the sample to rename was on

@@ -1,4 +1,5 @@
 #include "platform/files/Files.h"
+#include "platform/files/WholeRead.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/MappedFiles.h"
@@ -1398,6 +1399,21 @@ bool readAll(std::string_view winPath, std::string& bytes) {
   if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
   bytes = std::move(data);
   return true;
+}
+
+WholeRead readWithin(std::string_view winPath, std::size_t most, std::string& bytes) {
+  if (const auto held = heldBytes(winPath)) {
+    if (held->size() > most) return WholeRead::TooLarge;
+    bytes = *held;
+    return WholeRead::Read;
+  }
+  const std::shared_ptr<const FileReader> in = FileReader::open(winPath);
+  if (in == nullptr) return fileExists(winPath) ? WholeRead::Unreadable : WholeRead::Missing;
+  if (in->size() > most) return WholeRead::TooLarge;
+  std::string data(static_cast<std::size_t>(in->size()), '\0');
+  if (!in->readAt(0, data.data(), data.size())) return WholeRead::Unreadable;
+  bytes = std::move(data);
+  return WholeRead::Read;
 }
 
 std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count) {

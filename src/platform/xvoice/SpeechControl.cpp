@@ -240,7 +240,17 @@ class EspeakControl : public SpeechControl {
     static uint64_t serial = 0;
     spoken = {++serial, voice_, speed_, pitch_, left_, right_};
     bool givenUp = false;
+    int64_t made = 0;
+    overran = false;
     const std::function<bool(double)> going = [&](double done) {
+      // Foreseen from a twentieth of the text on, speech going on at the pace
+      // it has: an hour too long is refused after minutes, not after the hour.
+      const bool tooLong = !target_.empty() && mostFrames > 0 &&
+                           (made > mostFrames || (done >= 0.05 && double(made) / done > 1.05 * double(mostFrames)));
+      if (tooLong) {
+        overran = givenUp = true;
+        return false;
+      }
       if (!rendering) return true;
       givenUp = !rendering(done);
       return !givenUp;
@@ -262,6 +272,7 @@ class EspeakControl : public SpeechControl {
           stereo[2 * i + 1] = scaled(mono[i], right_);
         }
         if (opened) static_cast<void>(file.write(stereo.data(), int64_t(count)));
+        made += int64_t(count);
       };
       render(words, voice, speed_, pitch_, going, r);
       if (givenUp || !opened || !file.commit()) file.abandon();

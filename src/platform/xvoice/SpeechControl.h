@@ -67,6 +67,12 @@ class SpeechControl {
   };
   Spoken spoken;
 
+  // The most frames a rendering into a file may hold (0: no bound). A speech
+  // that passes it, or that the part done shows will, is given up with no
+  // file written, and `overran` says so until the next text.
+  int64_t mostFrames = 0;
+  bool overran = false;
+
   // The end of speaking a text.
   std::function<void()> onFinished;
   // Asked while a text is rendered, into a file or to be spoken, with the

@@ -202,6 +202,12 @@ class SamplePoolController : public FeatureController {
   }
   // Plays the sample of the list for listening before it is used.
   virtual void PreviewSample(const std::string& name) { (void)name; }
+  // The list's menu opens on this sample (the one under the pointer, "" on
+  // free space): the entry chosen acts on it, wherever the pointer goes meanwhile.
+  virtual void MenuOpensOn(const std::string& sampleName) { (void)sampleName; }
+  // An undo or a redo changed the song: a sample deleted from the pool whose
+  // clips it brings back comes back into the pool with them.
+  virtual void SongUndone() {}
   // Files dropped from outside ("|"-separated paths) taken in as samples.
   virtual void ImportDroppedFiles(const std::string& pathList) { (void)pathList; }
   // Files chosen in an import dialog, taken in one after the other.

@@ -269,14 +269,16 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
     const char* sortMode;
     const char* dialog;  // "" none
   } cases[] = {
-      {"M_SORTING_ALPHABETICAL", "ALPHA", ""},   {"M_SORT_LENGTH", "SIZE", ""},
-      {"M_SORTING_HARMONY", "HARMONY", ""},      {"M_SORTING_NO", "NO", ""},
-      {"M_RENAME_SAMPLE", "NO", "edit 7 '' ''"}, {"M_DELETE_SAMPLE", "NO", "message 16 "},
-      {"m_sorting_alphabetical", "ALPHA", ""},   {"M_ELSE", "ALPHA", ""},
+      {"M_SORTING_ALPHABETICAL", "ALPHA", ""},      {"M_SORT_LENGTH", "SIZE", ""},
+      {"M_SORTING_HARMONY", "HARMONY", ""},         {"M_SORTING_NO", "NO", ""},
+      {"M_RENAME_SAMPLE", "NO", "edit 7 'Mine B'"}, {"M_DELETE_SAMPLE", "NO", "message 16 "},
+      {"m_sorting_alphabetical", "ALPHA", ""},      {"M_ELSE", "ALPHA", ""},
   };
   for (const auto& c : cases) {
     dialogs.shown.clear();
     const std::size_t before = refills();
+    // Opened on Mine B while nothing is selected.
+    scene.MenuOpensOn("Mine B");
     scene.TakeCommand("KontextMenu", c.key, "SP_IMPORT_KONTEXT", indexOf("SP_SAMPLE_WINDOW"), "");
     EXPECT_EQ(scene.sortMode, c.sortMode) << c.key;
     const bool sorts = std::string(c.dialog).empty() && std::string(c.key) != "M_ELSE";
@@ -290,8 +292,11 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
     }
   }
 
-  // Three own samples and a library one selected: the own ones go, the list is refilled once.
+  // Three own samples and a library one selected, Delete pressed: the own ones go, the list is refilled once.
   scene.selected = {"Mine A", "Mine B", "Kick", "Mine C"};
+  dialogs.shown.clear();
+  EXPECT_TRUE(scene.TakeKey(plat::gui::vk::Delete, 0, true));
+  ASSERT_EQ(dialogs.shown.size(), 1u) << "the delete is asked";
   std::size_t before = refills();
   scene.DLS005_DeleteSample_Answer(1);
   EXPECT_EQ(cat().find("Mine A"), 0);
@@ -314,6 +319,8 @@ TEST_F(PoolSceneTest, TheDeleteLoopEndsWhateverTheEngineAnswers) {
   started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), cattest::Rec{}});
   scene.selected = {"Kick"};
   scene.repeat = true;
+  scene.actualGroupNum = 12;
+  EXPECT_TRUE(scene.TakeKey(plat::gui::vk::Delete, 0, true));
   scene.DLS005_DeleteSample_Answer(1);
   EXPECT_LE(scene.asked, std::size_t(cat().count()) + 1);
   EXPECT_NE(cat().find("Kick"), 0);
@@ -364,10 +371,18 @@ TEST_F(PoolSceneTest, ItsKeysStepTheListAndDeleteOnlyOwnSamples) {
     scene.samples.fill.rowsPerGroup[std::size_t(c.group)] = 13;
     sceneSkin.log.clear();
     dialogs.shown.clear();
+    scene.selected = {"Mine A"};
+    scene.asked = 0;
     EXPECT_EQ(scene.TakeKey(c.code, c.shift, c.down), c.taken);
     EXPECT_EQ(!sceneSkin.calls("SetScrollerValueSilent SP_SCROLL ").empty(), c.steps);
     EXPECT_EQ(dialogs.shown.size(), c.asks ? 1u : 0u);
   }
+  // Nothing of the user's own selected: there is nothing to ask about.
+  scene.selected = {"Kick"};
+  scene.asked = 0;
+  dialogs.shown.clear();
+  EXPECT_TRUE(scene.TakeKey(vk::Delete, 0, true));
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace
