@@ -71,6 +71,7 @@ struct Transport {
   ClipKind loopingGenerator = ClipKind::Sample;  // a generator pattern looped with the song
   // Previews of generator patterns, played without the arrangement.
   bool previewing = false;
+  ClipKind previewed = ClipKind::Sample;  // whose pattern; Sample for one of no generator's
   double offlinePos = 0.0;
   double offlineEnd = 0.0;
   // The bar under the playhead at the last advance (for the new-bar event).
