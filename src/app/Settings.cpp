@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "app/DollarList.h"
@@ -197,22 +198,29 @@ void AppSettings::readGeneratorSoundsPerBar() {
 
 void AppSettings::applyTempo() {
   AppState& s = app_.state;
-  const auto value = numeric(get("maPitch", kMix));
-  if (!value) return;
-  // 0 or below: the base tempo.
-  double tempo = plat::text::toInt32(*value) <= 0 ? s.BpmBase : *value;
+  const std::string stored = get("maPitch", kMix);
+  // A mix without a tempo of its own keeps the one shown, and plays it.
+  if (plat::text::trim(stored).empty()) {
+    if (s.BpmBase != 0.0) proxy_.R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase);
+    return;
+  }
+  // Anything else that no Tempo control can be set to (a word, nan, inf, 0
+  // or below, 99999, 59) is damage: said, and the song has the base tempo,
+  // as a new one has, shown as it is played.
+  const std::optional<double> value = numeric(stored);
+  bool damaged = !value || !std::isfinite(*value) || plat::text::toInt32(*value) <= 0;
+  double tempo = damaged ? s.BpmBase : *value;
   auto* arranger = app_.features.published<ArrangerController>();
   if (arranger != nullptr) {
     SkinEngineFacade& skin = app_.skinEngine();
     skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
-    // A tempo the control cannot be set to (99999, 1e300) is damage: said,
-    // and the song has the base tempo, as a new one has.
-    if (skin.GetScrollerValue_dbl(arranger->PITCH_SCROLL_I) != tempo) {
+    if (!damaged && skin.GetScrollerValue_dbl(arranger->PITCH_SCROLL_I) != tempo) {
+      damaged = true;
       tempo = s.BpmBase;
       skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
-      mix_.tellPartlyDamaged(s.CurrentMixPath);
     }
   }
+  if (damaged) mix_.tellPartlyDamaged(s.CurrentMixPath);
   const int32_t whole = plat::text::toInt32(tempo);
   if (arranger != nullptr) showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   s.CurrentTempo = whole;
