@@ -234,28 +234,35 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // A mix there that could not be read (which was said) is neither shown nor
   // later saved under its name: the song stays the one before, under its
   // own name, and at the start a new song.
-  const bool loaded = mix_.ReadPersistenz(s.CurrentMixPath, false);
-  if (!loaded && plat::files::fileExists(s.CurrentMixPath))
-    s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
-  // A mix that carries its samples is saved with them again: the switch follows the mix.
-  if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
-    arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
-  // A mix opened by any door is one of the File menu's mixes; the song a
-  // start opens by itself is not.
-  if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
-  s.LastMixPath = s.CurrentMixPath;
-  s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
-  s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
-  s.MixFileLength = proxy_.R_GetMixLength();
-  trace(
-      "MixPersistenzen\xC3\x9C"
-      "bernehmen: Start   " +
-      plat::text::numberToText(plat::clock::now() / 1000.0));
-  MixPersistenzenAnwenden();
-  trace(
-      "MixPersistenzen\xC3\x9C"
-      "bernehmen: End   " +
-      plat::text::numberToText(plat::clock::now() / 1000.0));
+  // The song's name and tempo show as soon as the engine holds its clips,
+  // before a long read of its sounds; the song before shows again whole
+  // when none was loaded.
+  const auto apply = [&](bool loaded) {
+    // A mix that carries its samples is saved with them again: the switch follows the mix.
+    if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
+      arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
+    // A mix opened by any door is one of the File menu's mixes; the song a
+    // start opens by itself is not.
+    if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
+    s.LastMixPath = s.CurrentMixPath;
+    s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
+    s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
+    s.MixFileLength = proxy_.R_GetMixLength();
+    trace(
+        "MixPersistenzen\xC3\x9C"
+        "bernehmen: Start   " +
+        plat::text::numberToText(plat::clock::now() / 1000.0));
+    MixPersistenzenAnwenden();
+    trace(
+        "MixPersistenzen\xC3\x9C"
+        "bernehmen: End   " +
+        plat::text::numberToText(plat::clock::now() / 1000.0));
+  };
+  if (!mix_.ReadPersistenz(s.CurrentMixPath, false, [&] { apply(true); })) {
+    if (plat::files::fileExists(s.CurrentMixPath))
+      s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
+    apply(false);
+  }
   proxy_.R_ClearUndoStack();
   foundation_.toolBox.ZeigeZeiger();
   app_.skinEngine().UniversalBefehl("UB_SetFocus", {});

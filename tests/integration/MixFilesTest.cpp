@@ -1112,6 +1112,68 @@ TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
   EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
 }
 
+// Opening a mix whose long take is read for seconds shows one song at a
+// time, at every step: the song before, whole, until the new one is there,
+// then the new one whole, its clips under its own name and tempo.
+TEST_P(MixFilesOn, OpeningAMixWithALongTakeShowsOneSongAtATime) {
+  testsupport::TempDir outside;
+  const std::filesystem::path take = outside.path() / "Eine lange Aufnahme.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(take, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const int32_t tempo = skin().GetElementIndex("MA_PITCH_SCROLL");
+  // The song shown: its name, its tempo as the Tempo number shows it, its clips.
+  struct Song {
+    std::string name, tempo;
+    std::vector<std::pair<int32_t, double>> clips;
+    bool operator==(const Song&) const = default;
+  };
+  const auto shown = [&] { return Song{nameShown(), tempos().number, placed(clips())}; };
+  const auto made = [&](const std::string& name, int32_t bpm, int bar, const std::filesystem::path& sound) {
+    menuEntry(7);  // a new song
+    if (noticeShown()) answerNotice();
+    skin().SetScrollerValue(tempo, bpm);
+    addClip(bar, sound);
+    saveMixAs(name);
+    return shown();
+  };
+  const Song slow = made("long take", 72, 4, take);
+  ASSERT_EQ(slow.tempo, "72");
+  ASSERT_EQ(slow.clips.size(), 1u);
+  const Song fast = made("fast", 174, 2, {});
+  ASSERT_EQ(fast.tempo, "174");
+  ASSERT_NE(fast.clips, slow.clips);
+  // The next start opens the fast song and holds none of the take's sound.
+  restart();
+  std::vector<Song> steps;
+  eachStep = [&](const StepCheck&) { steps.push_back(shown()); };
+  repeated(timesOn(GetParam()), [&](int round) {
+    ASSERT_EQ(shown(), fast);
+    steps.clear();
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    script("type long take.mix\nkey down RETURN\nkey up RETURN\nwait 1500\nscreenshot " +
+           (root.path() / ("opening " + std::to_string(round) + ".png")).string() + "\nwait 6000\n");
+    ASSERT_TRUE(runFor(9000));
+    EXPECT_FALSE(noticeShown()) << textShown("DB_LABEL2");
+    ASSERT_EQ(shown(), slow);
+    // Every step showed one of the two songs whole, the new one from its first on.
+    bool opened = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + ": " + steps[i].name +
+                   " at " + steps[i].tempo + " with " + std::to_string(steps[i].clips.size()) + " clips");
+      opened = opened || steps[i] == slow;
+      EXPECT_TRUE(steps[i] == (opened ? slow : fast));
+    }
+    EXPECT_GE(steps.size(), 3u) << "the take was not read over several steps";
+    // Back to the fast song for the next round.
+    menuEntry(1);
+    typeName("fast.mix");
+    ASSERT_EQ(shown(), fast);
+  });
+  eachStep = nullptr;
+}
+
 // A tempo in a mix's head that no Tempo control can be set to is damage:
 // told, and the song shows the base tempo it plays at, whether the mix
 // follows a song at another tempo or is the first one the start opens.

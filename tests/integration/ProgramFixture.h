@@ -406,6 +406,7 @@ class ProgramTest : public ::testing::Test {
   // gives: a broken one fails the test with the step, the scene and what
   // differs, unless the test is named for it in kKnownBroken.
   void promisesChecked(const StepCheck& check) {
+    if (eachStep) eachStep(check);
     for (const BrokenPromise& b : check.broken) {
       if (knownBroken(b)) continue;
       ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  after " << stepsText(check)
@@ -617,6 +618,8 @@ class ProgramTest : public ::testing::Test {
   bool stepsLooked_ = true;  // the promises are looked at (the program made with them)
   bool recording_ = true;    // the program made with recording controllers
   std::string during_;       // the fixture's own use meanwhile (kWeekOfUse), or none
+  // What a test looks at after each step of its scripts, where the promises are looked at.
+  std::function<void(const StepCheck&)> eachStep;
   std::unique_ptr<UniMatrix> main;
 };
 
