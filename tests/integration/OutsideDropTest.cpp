@@ -663,9 +663,18 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
     script("drop " + pointText(where) + " " + file.string() + "\nwait 100\nmove " + pointText(then) + "\nwait 100\n");
     ASSERT_TRUE(runFor(3000));
   };
+  // A new song for each kind, its clips where the last one's were: the
+  // menu opened on a free part of the track window, past the clips.
+  const auto newSong = [&] {
+    clickOn("MA_MAIN");
+    chooseFromMenu(pointIn("MA_TRACKWINDOW", 0.97, 0.5), 7, 7);
+    if (noticeShown()) dismissNotice();  // yes, the song may go
+    ASSERT_TRUE(clips().empty());
+  };
   repeated(timesOn(GetParam()), [&](int round) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(kind.name);
+      newSong();
       const auto file = [&](const std::string& where) {
         const std::filesystem::path f =
             outside.path() / (std::string(kind.name) + " " + where + " " + std::to_string(round) + kind.ending);
@@ -709,11 +718,6 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
         EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
         if (std::string(o.scene) == "MA_SAMPLEPOOL") clickOn(o.scene);  // the pool goes away again
       }
-      // A new song for the next kind: its clips lie where this one's did.
-      clickOn("MA_MAIN");
-      menuEntry(7);
-      if (noticeShown()) dismissNotice();  // yes, the song may go
-      ASSERT_TRUE(clips().empty());
     }
   });
 }
