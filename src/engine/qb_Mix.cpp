@@ -8,6 +8,7 @@
 
 #include "engine/ImportSamplesList.h"
 #include "engine/MixFile.h"
+#include "engine/SongSoundsReadNext.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/WorkInSteps.h"
@@ -166,7 +167,11 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading, const std
   }
   const bool poolChanged = takeImports(unpacked);
   if (work) work->withoutCancel();
-  if (taken) taken();
+  if (taken) {
+    songsounds::readNext() = !noLoading;
+    taken();
+    songsounds::readNext() = false;
+  }
   // Read here, a stretch at a time: the playback would read an hour-long
   // sample whole at its next turn, holding the screen.
   if (!noLoading) {
