@@ -424,6 +424,8 @@ void UniMatrix::wireDragAndDrop() {
                                                        sample.file, 1, sample.group, 0, 0, 0, 0, -1, goOn);
     });
     if (answer == 2) showNotice("M_PLACE_TAKEN");
+    // Below the rows the track window shows (or off them) lies no track to take it.
+    if (answer == 1) guarded([&] { services_.foundation.toolBox.FileMessage("M_NO_SAMPLE_DROP", sample.file); });
   };
   drops.pointer = [this](bool wait) {
     if (wait)

@@ -101,7 +101,7 @@ void OutsideDrops::DropWebFile(std::string& item) {
     // A file decoded before is the copy made then, and so the sample it became.
     item = plat::files::keepEarlierCopy(target, waveName);
   }
-  placeSample(item);
+  placeSample(item, at);
   if (n_.pointer) guarded([&] { n_.pointer(false); });
 }
 
@@ -121,8 +121,9 @@ ScreenPoint OutsideDrops::cursor() {
 }
 
 // The catalogue tells why a file is refused, once. A file has no picture
-// whose corner could be placed: it lands under the pointer.
-void OutsideDrops::placeSample(std::string& item) {
+// whose corner could be placed: it lands where it was let go, wherever the
+// pointer went while it was fetched, decoded or converted.
+void OutsideDrops::placeSample(std::string& item, ScreenPoint at) {
   std::optional<CatalogueEntry> sample;
   guarded([&] {
     const plat::clock::WorkSpan work("the dropped file's import");
@@ -130,7 +131,6 @@ void OutsideDrops::placeSample(std::string& item) {
   });
   if (!sample) return;
   item = sample->file;
-  const ScreenPoint at = cursor();
   guarded([&] {
     const plat::clock::WorkSpan work("the dropped sample's placing");
     if (n_.place) n_.place(at, *sample);

@@ -53,7 +53,7 @@ class OutsideDrops {
 
  private:
   static bool isWebAddress(const std::string& item);
-  void placeSample(std::string& item);
+  void placeSample(std::string& item, ScreenPoint at);
   ScreenPoint cursor();
   void refuse(const std::string& item, const std::string& reasonKey);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -232,22 +233,29 @@ void AppSettings::readGeneratorSoundsPerBar() {
 
 void AppSettings::applyTempo() {
   AppState& s = app_.state;
-  const auto value = numeric(get("maPitch", kMix));
-  if (!value) return;
-  // 0 or below: the base tempo.
-  double tempo = plat::text::toInt32(*value) <= 0 ? s.BpmBase : *value;
+  const std::string stored = get("maPitch", kMix);
+  // A mix without a tempo of its own keeps the one shown, and plays it.
+  if (plat::text::trim(stored).empty()) {
+    if (s.BpmBase != 0.0) proxy_.R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase);
+    return;
+  }
+  // Anything else that no Tempo control can be set to (a word, nan, inf, 0
+  // or below, 99999, 59) is damage: said, and the song has the base tempo,
+  // as a new one has, shown as it is played.
+  const std::optional<double> value = numeric(stored);
+  bool damaged = !value || !std::isfinite(*value) || plat::text::toInt32(*value) <= 0;
+  double tempo = damaged ? s.BpmBase : *value;
   auto* arranger = app_.features.published<ArrangerController>();
   if (arranger != nullptr) {
     SkinEngineFacade& skin = app_.skinEngine();
     skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
-    // A tempo the control cannot be set to (99999, 1e300) is damage: said,
-    // and the song has the base tempo, as a new one has.
-    if (skin.GetScrollerValue_dbl(arranger->PITCH_SCROLL_I) != tempo) {
+    if (!damaged && skin.GetScrollerValue_dbl(arranger->PITCH_SCROLL_I) != tempo) {
+      damaged = true;
       tempo = s.BpmBase;
       skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
-      mix_.tellPartlyDamaged(s.CurrentMixPath);
     }
   }
+  if (damaged) mix_.tellPartlyDamaged(s.CurrentMixPath);
   const int32_t whole = plat::text::toInt32(tempo);
   if (arranger != nullptr) showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   s.CurrentTempo = whole;
@@ -261,29 +269,36 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // A mix there that could not be read (which was said) is neither shown nor
   // later saved under its name: the song stays the one before, under its
   // own name, and at the start a new song.
-  const bool loaded = mix_.ReadPersistenz(s.CurrentMixPath, false);
-  if (loaded) ++s.SongsOpened;
-  if (!loaded && plat::files::fileExists(s.CurrentMixPath))
-    s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
-  // A mix that carries its samples is saved with them again: the switch follows the mix.
-  if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
-    arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
-  // A mix opened by any door is one of the File menu's mixes; the song a
-  // start opens by itself is not.
-  if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
-  s.LastMixPath = s.CurrentMixPath;
-  s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
-  s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
-  s.MixFileLength = proxy_.R_GetMixLength();
-  trace(
-      "MixPersistenzen\xC3\x9C"
-      "bernehmen: Start   " +
-      plat::text::numberToText(plat::clock::now() / 1000.0));
-  MixPersistenzenAnwenden();
-  trace(
-      "MixPersistenzen\xC3\x9C"
-      "bernehmen: End   " +
-      plat::text::numberToText(plat::clock::now() / 1000.0));
+  // The song's name and tempo show as soon as the engine holds its clips,
+  // before a long read of its sounds; the song before shows again whole
+  // when none was loaded.
+  const auto apply = [&](bool loaded) {
+    if (loaded) ++s.SongsOpened;
+    // A mix that carries its samples is saved with them again: the switch follows the mix.
+    if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
+      arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
+    // A mix opened by any door is one of the File menu's mixes; the song a
+    // start opens by itself is not.
+    if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
+    s.LastMixPath = s.CurrentMixPath;
+    s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
+    s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
+    s.MixFileLength = proxy_.R_GetMixLength();
+    trace(
+        "MixPersistenzen\xC3\x9C"
+        "bernehmen: Start   " +
+        plat::text::numberToText(plat::clock::now() / 1000.0));
+    MixPersistenzenAnwenden();
+    trace(
+        "MixPersistenzen\xC3\x9C"
+        "bernehmen: End   " +
+        plat::text::numberToText(plat::clock::now() / 1000.0));
+  };
+  if (!mix_.ReadPersistenz(s.CurrentMixPath, false, [&] { apply(true); })) {
+    if (plat::files::fileExists(s.CurrentMixPath))
+      s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
+    apply(false);
+  }
   app_.main().SongSaved();
   foundation_.toolBox.ZeigeZeiger();
   app_.skinEngine().UniversalBefehl("UB_SetFocus", {});

@@ -8,6 +8,7 @@
 
 #include "control/AppContext.h"
 #include "engine/ProgramServices.h"
+#include "engine/SongSoundsReadNext.h"
 #include "foundation/Guarded.h"
 #include "foundation/WorkInSteps.h"
 
@@ -40,7 +41,7 @@ inline int32_t layClipReading(AppContext& app, bool mayGiveUp,
 // while: unread, an hour-long one would be read whole at its first note
 // (a Play, a key, a pad), holding the screen.
 inline void readPlayedSounds(AppContext& app) {
-  if (app.services == nullptr) return;
+  if (app.services == nullptr || songsounds::readNext()) return;
   layClipReading(app, false, [&app](const std::function<bool(double done)>& goOn) {
     return guardedOr(false, [&] { return app.services->proxy.R_ReadSongSounds(goOn); }) ? 0 : 2;
   });

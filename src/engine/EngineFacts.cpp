@@ -156,11 +156,11 @@ std::optional<bool> plays(Plays what) {
     case Plays::Song:
       return songPlaying();
     case Plays::HyperPattern:
-      return ae::loopingPattern() == 1;
+      return ae::soundingPattern() == 1;
     case Plays::BassPattern:
-      return ae::loopingPattern() == 2;
+      return ae::soundingPattern() == 2;
     case Plays::GroovePattern:
-      return ae::loopingPattern() == 3;
+      return ae::soundingPattern() == 3;
     case Plays::StudioSample:
       return ae::editorPlaying();
     case Plays::NoisePattern:

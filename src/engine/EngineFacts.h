@@ -51,9 +51,9 @@ struct PadValues {
 };
 std::optional<PadValues> groovePad(int32_t pad);
 // What a transport light stands for, as the engine plays it now: the song
-// (a generator's pattern looped with it too), a generator's pattern, the
-// effects studio's sample, the noise generator's pattern, a take being
-// recorded; nothing while the engine is not running.
+// (a generator's pattern looped with it too), a generator's pattern (looped
+// or previewed), the effects studio's sample, the noise generator's
+// pattern, a take being recorded; nothing while the engine is not running.
 enum class Plays { Song, HyperPattern, BassPattern, GroovePattern, StudioSample, NoisePattern, Take };
 std::optional<bool> plays(Plays what);
 

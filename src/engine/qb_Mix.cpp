@@ -8,6 +8,7 @@
 
 #include "engine/ImportSamplesList.h"
 #include "engine/MixFile.h"
+#include "engine/SongSoundsReadNext.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/WorkInSteps.h"
@@ -117,7 +118,7 @@ bool qb_Mix::CheckMix(std::string_view fileName) {
 // the engine is the rest.
 constexpr double kUnpackShare = 0.5;
 
-bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
+bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading, const std::function<void()>& taken) {
   trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
   // A mix with an hour of sound inside takes seconds to open: the progress
   // window shows it from its first half second. Its Cancel gives the open up
@@ -165,10 +166,15 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
     return false;
   }
   const bool poolChanged = takeImports(unpacked);
+  if (work) work->withoutCancel();
+  if (taken) {
+    songsounds::readNext() = !noLoading;
+    taken();
+    songsounds::readNext() = false;
+  }
   // Read here, a stretch at a time: the playback would read an hour-long
   // sample whole at its next turn, holding the screen.
   if (!noLoading) {
-    if (work) work->withoutCancel();
     proxy_.R_ReadSongSounds(
         [&](double done) { return !work || work->nextPart(kUnpackShare + done * (1.0 - kUnpackShare)); });
   }

@@ -50,7 +50,11 @@ class qb_Mix {
   // Restores groups 5 to 7, hands the engine its data (unless noLoading) and
   // unpacks embedded samples. False when nothing was loaded: no path, no
   // file, or a file refused as damaged (the engine's part too), which is said.
-  [[nodiscard]] bool ReadPersistenz(std::string_view fileName, bool noLoading);
+  // `taken` runs once the engine holds the new song, before its sounds are
+  // read: what the screen shows of the song besides its clips (its name,
+  // its tempo) changes with them, never after a long read.
+  [[nodiscard]] bool ReadPersistenz(std::string_view fileName, bool noLoading,
+                                    const std::function<void()>& taken = {});
   // True when the file is a mix that ReadPersistenz would load; otherwise
   // false, with the damaged-file message for a file that is there. Nothing
   // is loaded.

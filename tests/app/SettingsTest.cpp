@@ -163,12 +163,15 @@ TEST_F(SettingsTest, AMissingBackgroundPictureFallsBackToTheDefaultPicture) {
   EXPECT_NE(backgrounds[0].find("default.bmp"), std::string::npos);
 }
 
-TEST_F(SettingsTest, TheStoredTempoAppliesWhenItIsANumber) {
+// A stored tempo applies; one that is no tempo (a word, nan, inf, 0 or
+// below) gives the base tempo; none keeps the tempo there.
+TEST_F(SettingsTest, TheStoredTempoAppliesWhenItIsATempo) {
   struct Case {
     std::optional<std::string> stored;
     int32_t tempo;
   };
-  const Case cases[] = {{"120", 120}, {"0", 140}, {"-5", 140}, {"abc", 99}, {std::nullopt, 99}};
+  const Case cases[] = {{"120", 120}, {"0", 140},   {"-5", 140},   {"abc", 140},
+                        {"nan", 140}, {"inf", 140}, {"-inf", 140}, {std::nullopt, 99}};
   for (const Case& c : cases) {
     clear(store);
     if (c.stored) store.SetPersistantValue(5, "maPitch", *c.stored);
@@ -286,7 +289,8 @@ TEST_F(SettingsSkinTest, TheTempoShownIsTheTempoPlayed) {
   const struct {
     const char* stored;
     int32_t tempo;
-  } cases[] = {{"60", 60}, {"97", 97}, {"200", 200}, {"201", 140}, {"59", 140}, {"99999", 140}, {"1e300", 140}};
+  } cases[] = {{"60", 60},   {"97", 97},   {"200", 200}, {"201", 140}, {"59", 140}, {"99999", 140},
+               {"1e300", 140}, {"nan", 140}, {"inf", 140}, {"-50", 140}, {"0", 140}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     app.persistenceMaster->SetPersistantValue(5, "maPitch", c.stored);

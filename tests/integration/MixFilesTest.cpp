@@ -12,6 +12,7 @@
 
 #include "ProgramFixture.h"
 #include "engine/MixFile.h"
+#include "foundation/MCPersistanceMaster2.h"
 #include "foundation/ProgressWindow.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/entry/EngineState.h"
@@ -181,6 +182,25 @@ class MixFiles : public DemoSongProgramTest {
     mixfile::Parts p = startMix();
     p.engine = engine;
     ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\" + name, mixfile::compose(p)));
+  }
+  // A mix in the mix folder: the start song's file, its head's tempo written as `tempo`.
+  void writeMixWithTempo(const std::string& name, const std::string& tempo) {
+    mixfile::Parts p = startMix();
+    MCPersistanceMaster2 head;
+    head.SetPersistanceString(5, plat::text::fromCodePage(p.groups[0]));
+    head.SetPersistantValue(5, "maPitch", tempo);
+    p.groups[0] = plat::text::toCodePage(head.GetPersistanceString(5));
+    ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\" + name, mixfile::compose(p)));
+  }
+  // The tempo the Tempo control and its number show, and the one the song plays at.
+  struct Tempos {
+    double control = 0.0;
+    std::string number;
+    double played = 0.0;
+  };
+  Tempos tempos() {
+    return {skin().GetScrollerValue_dbl(skin().GetElementIndex("MA_PITCH_SCROLL")), textShown("MA_PITCH_TEXT"),
+            ae::detail::state().transport.pitch * main->state().BpmBase};
   }
   static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
     std::vector<std::pair<int32_t, double>> out;
@@ -1090,6 +1110,113 @@ TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
   EXPECT_GT(info.frames, 0);
   const float loudest = samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
   EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
+}
+
+// Opening a mix whose long take is read for seconds shows one song at a
+// time, at every step: the song before, whole, until the new one is there,
+// then the new one whole, its clips under its own name and tempo.
+TEST_P(MixFilesOn, OpeningAMixWithALongTakeShowsOneSongAtATime) {
+  testsupport::TempDir outside;
+  const std::filesystem::path take = outside.path() / "Eine lange Aufnahme.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(take, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const int32_t tempo = skin().GetElementIndex("MA_PITCH_SCROLL");
+  // The song shown: its name, its tempo as the Tempo number shows it, its clips.
+  struct Song {
+    std::string name, tempo;
+    std::vector<std::pair<int32_t, double>> clips;
+    bool operator==(const Song&) const = default;
+  };
+  const auto shown = [&] { return Song{nameShown(), tempos().number, placed(clips())}; };
+  const auto made = [&](const std::string& name, int32_t bpm, int bar, const std::filesystem::path& sound) {
+    menuEntry(7);  // a new song
+    if (noticeShown()) answerNotice();
+    skin().SetScrollerValue(tempo, bpm);
+    addClip(bar, sound);
+    saveMixAs(name);
+    return shown();
+  };
+  const Song slow = made("long take", 72, 4, take);
+  ASSERT_EQ(slow.tempo, "72");
+  ASSERT_EQ(slow.clips.size(), 1u);
+  const Song fast = made("fast", 174, 2, {});
+  ASSERT_EQ(fast.tempo, "174");
+  ASSERT_NE(fast.clips, slow.clips);
+  // The next start opens the fast song and holds none of the take's sound.
+  restart();
+  std::vector<Song> steps;
+  eachStep = [&](const StepCheck&) { steps.push_back(shown()); };
+  repeated(timesOn(GetParam()), [&](int round) {
+    ASSERT_EQ(shown(), fast);
+    steps.clear();
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    script("type long take.mix\nkey down RETURN\nkey up RETURN\nwait 1500\nscreenshot " +
+           (root.path() / ("opening " + std::to_string(round) + ".png")).string() + "\nwait 6000\n");
+    ASSERT_TRUE(runFor(9000));
+    EXPECT_FALSE(noticeShown()) << textShown("DB_LABEL2");
+    ASSERT_EQ(shown(), slow);
+    // Every step showed one of the two songs whole, the new one from its first on.
+    bool opened = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + ": " + steps[i].name +
+                   " at " + steps[i].tempo + " with " + std::to_string(steps[i].clips.size()) + " clips");
+      opened = opened || steps[i] == slow;
+      EXPECT_TRUE(steps[i] == (opened ? slow : fast));
+    }
+    EXPECT_GE(steps.size(), 3u) << "the take was not read over several steps";
+    // Back to the fast song for the next round.
+    menuEntry(1);
+    typeName("fast.mix");
+    ASSERT_EQ(shown(), fast);
+  });
+  eachStep = nullptr;
+}
+
+// A tempo in a mix's head that no Tempo control can be set to is damage:
+// told, and the song shows the base tempo it plays at, whether the mix
+// follows a song at another tempo or is the first one the start opens.
+TEST_P(MixFilesOn, EveryTempoNoControlCanSetIsToldAndShownAsPlayed) {
+  const char* const damaged[] = {"nan", "-nan", "inf", "-inf", "1.#INF", "-1.#IND", "1e999",
+                                 "-50", "0",    "-0",  "59",   "201",    "99999",   "1e300"};
+  for (const char* tempo : damaged) writeMixWithTempo(std::string("tempo ") + tempo + ".mix", tempo);
+  writeMixWithTempo("at 96.mix", "96");
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const auto open = [&](const std::string& name) {
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    typeName(name);
+    ASSERT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\" + name);
+  };
+  const auto toldAndShownAsPlayed = [&](const std::string& name) {
+    ASSERT_TRUE(noticeShown()) << "opened without a word";
+    EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_MIX_PARTLY_DAMAGED") + "\r\nC:\\Quelbo\\Mix\\" + name);
+    answerNotice();
+    const Tempos now = tempos();
+    EXPECT_EQ(now.control, main->state().BpmBase);
+    EXPECT_EQ(now.number, plat::text::numberToText(main->state().BpmBase));
+    EXPECT_NEAR(now.played, main->state().BpmBase, 1e-9) << "the tempo played";
+  };
+  for (const char* tempo : damaged) {
+    const std::string name = std::string("tempo ") + tempo + ".mix";
+    SCOPED_TRACE(name);
+    repeated(timesOn(GetParam()), [&](int) {
+      open("at 96.mix");
+      EXPECT_FALSE(noticeShown()) << textShown("DB_LABEL2");
+      EXPECT_EQ(tempos().number, "96");
+      EXPECT_NEAR(tempos().played, 96.0, 1e-9);
+      {
+        SCOPED_TRACE("after a song at 96");
+        open(name);
+        toldAndShownAsPlayed(name);
+      }
+      SCOPED_TRACE("the first the next start opens");
+      restart();
+      toldAndShownAsPlayed(name);
+    });
+  }
 }
 
 // A name the file system cannot take is told in the dialog where it was

@@ -602,4 +602,124 @@ TEST_F(OutsideDrop, ALongCarrierForTheVocoderIsReadInTheOpen) {
   EXPECT_FALSE(noticeShown()) << notice();
 }
 
+
+// Every drop lands where it was let go, however long its file takes to be
+// decoded or converted and wherever the pointer goes meanwhile: on the
+// tracks a clip starts in the bar and on the row under that point, on
+// every row the track window or the 3D studio's track shows; below the
+// last row shown lies no track, and the drop is refused with the reason; a
+// studio or the pool takes the sound as its own.
+TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  struct Kind {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> write;
+    const char* ending;
+  };
+  const Kind kinds[] = {
+      {"a wave", [](const auto& f) { return writeTone(f, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 440); }, ".wav"},
+      {"a wave at 48 kHz", [](const auto& f) { return writeTone(f, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 440); },
+       ".wav"},
+      {"an MP3", [](const auto& f) { return writeTone(f, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 440); },
+       ".mp3"},
+      {"a long wave at 48 kHz", [](const auto& f) { return wave::writeLongSine16(f, 8, 48000); }, ".wav"},
+  };
+  // A place on a track: the scene, its track element, the row and bar under the point.
+  struct Place {
+    const char* scene;
+    const char* track;
+    int row;
+    int bar;
+  };
+  const auto rowsShown = [&](const char* track) {
+    return (skin().element(skin().GetElementIndex(track))->BHeight - ae::detail::kRulerHeight) /
+           ae::detail::kTrackHeight;
+  };
+  // The 3D studio's rows first, then the track window's, a few bars on.
+  std::vector<Place> places;
+  for (int row = 0; row <= rowsShown("AN_ANIMATORTRACK"); ++row) places.push_back({"MA_ANIMATOR", "AN_ANIMATORTRACK", row, 1});
+  for (int row = 0; row <= rowsShown("MA_TRACKWINDOW"); ++row) places.push_back({"MA_MAIN", "MA_TRACKWINDOW", row, 7});
+  ASSERT_GE(rowsShown("AN_ANIMATORTRACK"), 1);
+  ASSERT_GE(skin().element(skin().GetElementIndex("MA_TRACKWINDOW"))->BWidth / ae::detail::kBarWidth, 13);
+  // A scene that takes the sound as its own: where, and the engine's call that takes it.
+  struct Own {
+    const char* scene;
+    const char* element;
+    const char* engineCall;
+  };
+  const Own owners[] = {{"MA_FXSTUDIO", "FX_WAVEEDITOR", "AlocateEditSample"},
+                        {"MA_HYPERGENERATOR", "HG_MATRIX", "HyperSetSound"},
+                        {"MA_GROOVEGENERATOR", "DM_SAMPLENAME01_TEXT", "GrooveSetPadSound"},
+                        {"MA_SAMPLEPOOL", "SP_SAMPLE_WINDOW", ""}};
+  const auto at = [&](const Place& p, int row, int bar) {
+    const plat::Point corner = pointIn(p.track, 0.0, 0.0);
+    return plat::Point{corner.x + bar * ae::detail::kBarWidth + 5,
+                       corner.y + ae::detail::kRulerHeight + row * ae::detail::kTrackHeight +
+                           ae::detail::kTrackHeight / 2};
+  };
+  // Dropped, and the pointer moved on 100 ms later: down the tracks, beyond the rows that show.
+  const auto dropThenMove = [&](plat::Point where, const std::filesystem::path& file, plat::Point then) {
+    script("drop " + pointText(where) + " " + file.string() + "\nwait 100\nmove " + pointText(then) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(3000));
+  };
+  // A new song for each kind, its clips where the last one's were: the
+  // menu opened on a free part of the track window, past the clips.
+  const auto newSong = [&] {
+    clickOn("MA_MAIN");
+    chooseFromMenu(pointIn("MA_TRACKWINDOW", 0.97, 0.5), 7, 7);
+    if (noticeShown()) dismissNotice();  // yes, the song may go
+    ASSERT_TRUE(clips().empty());
+  };
+  repeated(timesOn(GetParam()), [&](int round) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      newSong();
+      const auto file = [&](const std::string& where) {
+        const std::filesystem::path f =
+            outside.path() / (std::string(kind.name) + " " + where + " " + std::to_string(round) + kind.ending);
+        EXPECT_TRUE(kind.write(f));
+        return f;
+      };
+      for (const Place& p : places) {
+        SCOPED_TRACE(std::string(p.track) + " row " + std::to_string(p.row + 1));
+        clickOn(p.scene);
+        const bool shown = p.row < rowsShown(p.track);
+        const std::size_t before = clips().size();
+        const std::filesystem::path f = file(std::string(p.track) + " " + std::to_string(p.row));
+        dropThenMove(at(p, p.row, p.bar), f, at(p, p.row + 3, p.bar + 5));
+        if (shown) {
+          ASSERT_FALSE(noticeShown()) << notice();
+          ASSERT_EQ(clips().size(), before + 1);
+          EXPECT_EQ(clips().back().track, p.row);
+          EXPECT_EQ(clips().back().pos, p.bar * 4.0);
+        } else {
+          EXPECT_EQ(clips().size(), before) << "a clip on a track that does not show";
+          ASSERT_TRUE(noticeShown()) << "the refusal is not told";
+          EXPECT_EQ(notice().rfind(skin().GetKonstante("M_NO_SAMPLE_DROP") + "\r\n", 0), 0u) << notice();
+          dismissNotice();
+        }
+      }
+      // On screen: the clips where they were dropped.
+      clickOn("MA_MAIN");
+      script("screenshot " + (root.path() / (std::string(kind.name) + " " + std::to_string(round) + ".png")).string() +
+             "\n");
+      ASSERT_TRUE(runFor(100));
+      for (const Own& o : owners) {
+        SCOPED_TRACE(o.element);
+        clickOn(o.scene);
+        ASSERT_TRUE(runFor(400));
+        const int32_t samples = catalogue().count();
+        ae::clearRecordedCalls();
+        dropThenMove(centreOf(o.element), file(o.element), pointIn("MA_TRACKWINDOW", 0.5, 0.99));
+        EXPECT_FALSE(noticeShown()) << notice();
+        EXPECT_EQ(catalogue().count(), samples + 1);
+        if (*o.engineCall != '\0') EXPECT_FALSE(engineCalls(o.engineCall).empty()) << "the scene did not take it";
+        EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
+        if (std::string(o.scene) == "MA_SAMPLEPOOL") clickOn(o.scene);  // the pool goes away again
+      }
+    }
+  });
+}
+
 }  // namespace outside_drop

@@ -394,6 +394,7 @@ class ProgramTest : public ::testing::Test {
   // allowed breaks names it (kept in `allowed` for the tests that show each
   // entry still breaking).
   void promisesChecked(const StepCheck& check) {
+    if (eachStep) eachStep(check);
     for (const BrokenPromise& b : check.broken) {
       if (b.allowedBy != nullptr) {
         allowed.push_back(b);
@@ -600,6 +601,9 @@ class ProgramTest : public ::testing::Test {
   bool stepsLooked_ = true;            // the promises are looked at (the program made with them)
   bool recording_ = true;              // the program made with recording controllers
   std::vector<BrokenPromise> allowed;  // the allowed breaks met, in order
+  std::string during_;                 // the fixture's own use meanwhile (kWeekOfUse), or none
+  // What a test looks at after each step of its scripts, where the promises are looked at.
+  std::function<void(const StepCheck&)> eachStep;
   std::unique_ptr<UniMatrix> main;
 };
 

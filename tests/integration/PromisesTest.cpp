@@ -168,6 +168,8 @@ const Breach kBreaches[] = {
        // Heard or not, it was made so.
        generator->StopRobotVoice();
      }},
+    {"TheHyperPlayLitAndSilent", promise::kPlayLight, litOnItsScene("HYPERGENERATOR", "HG_PLAY")},
+    {"TheGroovePlayLitAndSilent", promise::kPlayLight, litOnItsScene("DRUMMATRIX", "DM_PLAY")},
     {"TheNoisePlayLitAndSilent", promise::kPlayLight, litOnItsScene("NOISEGENERATOR", "NG_PLAY")},
     {"TheStudiosPlayLitAndSilent", promise::kPlayLight, litOnItsScene("FXBOX", "FX_PLAY")},
     {"TheVoicesPlayLitAndSilent", promise::kPlayLight, litOnItsScene("VOICEGENERATOR", "VG_PLAY")},
@@ -175,6 +177,18 @@ const Breach kBreaches[] = {
     {"TheSongsLoopLitAndNotLooping", promise::kControlValue, litOnItsScene("MAIN", "MA_LOOP")},
     {"TheStudiosLoopLitAndNotLooping", promise::kControlValue, litOnItsScene("FXBOX", "FX_LOOP")},
     {"TheGroovesRecordLitAndPadsNotRecorded", promise::kControlValue, litOnItsScene("DRUMMATRIX", "DM_RECORD")},
+    {"TheMixersEchoTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::masterEffect("MEchoType", type));
+       plat::audioengine::MSetEchoType(type == 0.0 ? 1 : 0);
+     }},
+    {"TheStudiosReverbTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::editorEffect("ReverbType", type));
+       plat::audioengine::ReverbSetType(type == 0.0 ? 1 : 0);
+     }},
     {"AMixOfThePersonsRewrittenUnasked", promise::kFileUntouched,
      [](UniMatrix&, const testsupport::TempDir&) {
        EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\a.mix", "x"));

@@ -63,6 +63,68 @@ TEST_P(ScreenShowsWhatPlays, PlayIsLitExactlyWhileTheSongPlaysAndOneClickPlaysAf
   }
 }
 
+// A generator's Play is lit exactly while its pattern sounds, looped with
+// the song or previewed for a bar: pressed with a pattern and with none,
+// through a preview's end, and put out by Stop, by Play, by Loop, by the
+// main scene's Stop and by leaving the scene (the promise is looked at
+// after every step).
+TEST_P(ScreenShowsWhatPlays, AGeneratorsPlayIsLitExactlyWhileItsPatternSounds) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  struct Generator {
+    const char* prefix;
+    std::vector<const char*> shows;  // the clicks that show its scene
+    const char* loop;
+    const char* clear;  // empties its pattern
+  };
+  const Generator generators[] = {{"HG_", {"MA_HYPERGENERATOR"}, "HG_LOOP", "HG_CLEAR"},
+                                  {"BG_", {"MA_BASSGENERATOR"}, "BG_LOOP", "BG_CLEAR"},
+                                  {"DM_", {"MA_GROOVEGENERATOR", "DP_GG_MATRIX"}, "DM_LOOP_MATRIX", "DM_RESET"}};
+  // Each gesture's clicks ("LOOP" the generator's loop switch, "wait" a
+  // bar and more, "MA_..." the main scene's), starting with Loop out.
+  const std::vector<std::vector<std::string>> gestures = {
+      {"PLAY", "wait"},                                    // a bar's preview, to its end
+      {"PLAY", "PLAY"},                                    // a preview put out at once
+      {"LOOP", "PLAY", "wait", "STOP", "LOOP"},            // looped, then Stop
+      {"LOOP", "PLAY", "PLAY", "LOOP"},                    // looped, then Play again
+      {"LOOP", "PLAY", "LOOP"},                            // looped, then Loop out
+      {"LOOP", "PLAY", "MA_MAIN", "MA_STOP", "SHOW", "LOOP"},  // the scene left, the song stopped
+      {"CLEAR", "PLAY", "wait", "LOOP", "PLAY", "STOP", "LOOP"},  // no pattern to play
+  };
+  const auto lit = [&](const std::string& element) {
+    MCAppMaster2& m = *main->appMaster();
+    return m.GetButtonState(m.GetElementIndex(element)) == "active";
+  };
+  for (const Generator& g : generators) {
+    const auto show = [&] {
+      for (const char* click : g.shows) clickOn(click);
+      ASSERT_TRUE(runFor(300));
+    };
+    for (const auto& gesture : gestures) {
+      SCOPED_TRACE(std::string(g.prefix) + " " + gesture.front() + " .. " + gesture.back() + " of " +
+                   std::to_string(gesture.size()));
+      show();
+      repeated(timesOn(GetParam()), [&](int) {
+        for (const std::string& click : gesture) {
+          if (click == "wait")
+            ASSERT_TRUE(runFor(2500));
+          else if (click == "SHOW")
+            show();
+          else
+            clickOn(click == "LOOP"                ? g.loop
+                    : click == "CLEAR"             ? g.clear
+                    : click.rfind("MA_", 0) == 0 ? click
+                                                   : g.prefix + click);
+        }
+        ASSERT_TRUE(runFor(2500));
+        EXPECT_FALSE(lit(std::string(g.prefix) + "PLAY")) << "Play lit after the gesture";
+        EXPECT_FALSE(lit(g.loop));
+      });
+      clickOn("MA_MAIN");
+    }
+  }
+}
+
 // Metro and A lit on the effects studio's Time page when the program ends
 // (its window closed) are out at the next start: nothing of them is heard
 // over the scenes until the page shows and they are lit again.

@@ -162,21 +162,24 @@ void MainFileMenu::openMix(const std::string& path) {
     arranger_.AskToOpenMix(path, lost);
     return;
   }
+  if (app_.services == nullptr) return;
   AppState& s = app_.state;
-  bool loaded = false;
-  if (app_.services != nullptr) guarded([&] { loaded = app_.services->mix.ReadPersistenz(path, false); });
-  if (!loaded) return;
-  // A mix that carries its samples is saved with them again: the switch follows the mix.
-  arranger_.saveImports = mixfile::carriesSamples(path);
-  s.CurrentMixPath = path;
-  remember(path);
-  s.LastMixPath = s.CurrentMixPath;
-  if (app_.services != nullptr) {
+  // The song's name and tempo show as soon as the engine holds its clips,
+  // before a long read of its sounds.
+  const auto taken = [&] {
+    // A mix that carries its samples is saved with them again: the switch follows the mix.
+    arranger_.saveImports = mixfile::carriesSamples(path);
+    s.CurrentMixPath = path;
+    remember(path);
+    s.LastMixPath = s.CurrentMixPath;
     guarded([&] { s.MixAuthor = app_.services->mix.ReadAutor(s.CurrentMixPath); });
     guarded([&] { s.MixTitle = app_.services->mix.ReadTitel(s.CurrentMixPath); });
     guarded([&] { s.MixLength = app_.services->proxy.R_GetMixLength(); });
-  }
-  guarded([&] { app_.main().MixPersistenzenAnwenden(); });
+    guarded([&] { app_.main().MixPersistenzenAnwenden(); });
+  };
+  bool loaded = false;
+  guarded([&] { loaded = app_.services->mix.ReadPersistenz(path, false, taken); });
+  if (!loaded) return;
   guarded([&] { app_.main().SongSaved(); });
 }
 

@@ -85,14 +85,19 @@ void StepSynthScene<View>::SecondInit() {
   }
   this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText = sound;
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex(names_.scene)); });
-  // The click shown beside the engine's while the scene shows: the engine's
-  // one playback type is the scene's then.
+  // The click shown beside the engine's while the scene shows (the engine's
+  // one playback type is the scene's then), and Play beside its pattern.
   shownvalues::give(this->app_, this, [this] {
     std::vector<ShownValue> out;
     const std::optional<int32_t> type = enginefacts::playbackType();
     const bool shows = equalsNoCase(this->app_.organizer().actualScene(), names_.scene);
     if (type && this->METRO_I > 0 && shows)
       out.push_back({name("METRO"), active(this->METRO_I) ? 1.0 : 0.0, (*type & 2) != 0 ? 1.0 : 0.0});
+    // Play lit while the scene's pattern loops.
+    const auto pattern = enginefacts::plays(names_.engineMatrix == 1 ? enginefacts::Plays::HyperPattern
+                                                                     : enginefacts::Plays::BassPattern);
+    if (pattern && this->PLAY_I > 0 && shows)
+      out.push_back({name("PLAY"), active(this->PLAY_I) ? 1.0 : 0.0, *pattern ? 1.0 : 0.0, true});
     return out;
   });
 }

@@ -52,13 +52,16 @@ void qb_DrumMatrix::SecondInit() {
   if (auto* pads = padsPage()) guarded([&] { pads->InitLabels(); });
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMMATRIX")); });
   // The click shown beside the engine's while the page shows (the engine's
-  // one playback type is the page's then), and Record beside the pads' recording.
+  // one playback type is the page's then), and Play beside its pattern.
   shownvalues::give(app_, this, [this] {
     std::vector<ShownValue> out;
     const std::optional<int32_t> type = enginefacts::playbackType();
     const bool shows = equalsNoCase(app_.organizer().actualScene(), app_.state.SceneDrumMatrix);
     if (type && METRONOME_I > 0 && shows)
       out.push_back({"DM_METRONOME", active(METRONOME_I) ? 1.0 : 0.0, (*type & 2) != 0 ? 1.0 : 0.0});
+    const std::optional<bool> pattern = enginefacts::plays(enginefacts::Plays::GroovePattern);
+    if (pattern && PLAY_I > 0 && shows)
+      out.push_back({"DM_PLAY", active(PLAY_I) ? 1.0 : 0.0, *pattern ? 1.0 : 0.0, true});
     // The pads played are recorded into the pattern while Record is lit.
     const std::optional<double> recorded = enginefacts::held(&qb_AudioProxy::R_GrooveRecordPads);
     if (recorded && RECORD_I > 0) out.push_back({"DM_RECORD", active(RECORD_I) ? 1.0 : 0.0, *recorded});

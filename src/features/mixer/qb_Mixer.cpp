@@ -270,6 +270,16 @@ std::vector<ShownValue> qb_Mixer::ShownValues() {
     if (this->*c.element > 0 && engine)
       out.push_back({c.name, isActive(facade().GetButtonState(this->*c.element)) ? 1.0 : 0.0, *engine});
   }
+  // An effect's type: the place of the lit button in its row.
+  for (const Effect& e : kEffects) {
+    const std::optional<double> engine = e.type != nullptr ? enginefacts::held(e.sendType) : std::nullopt;
+    if (!engine) continue;
+    const std::array<int32_t, 5>& buttons = this->*e.typeButtons;
+    for (std::size_t t = 0; t < buttons.size(); ++t)
+      if (buttons[t] > 0 && guardedOr(false, [&] { return isActive(facade().GetButtonState(buttons[t])); }))
+        out.push_back(
+            {e.sendType == &qb_AudioProxy::R_MSetEchoType ? "MX_ECHO_TYPE" : "MX_REVERB_TYPE", double(t), *engine});
+  }
   return out;
 }
 

@@ -55,9 +55,10 @@ struct PadLevels {
   double pan = 0.0;
 };
 bool groovePad(int32_t pad, PadLevels& out);
-// The generator whose pattern loops with the song (1 hyper, 2 bass, 3
-// groove; 0 none), and whether the effects studio's sample plays.
-int32_t loopingPattern();
+// The generator whose pattern sounds (1 hyper, 2 bass, 3 groove; 0 none),
+// looped with the song or previewed for a bar, and whether the effects
+// studio's sample plays.
+int32_t soundingPattern();
 bool editorPlaying();
 // The song's loop, the effects studio's loop and the groove's recording of
 // the pads played, each on or off.

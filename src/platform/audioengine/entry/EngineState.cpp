@@ -428,9 +428,10 @@ bool groovePad(int32_t pad, PadLevels& out) {
   return true;
 }
 
-int32_t loopingPattern() {
+int32_t soundingPattern() {
   const detail::Transport& t = detail::state().transport;
-  return t.playing ? int32_t(t.loopingGenerator) : 0;
+  if (t.playing && t.loopingGenerator != ClipKind::Sample) return int32_t(t.loopingGenerator);
+  return t.previewing ? int32_t(t.previewed) : 0;
 }
 
 bool editorPlaying() { return detail::state().editor.playing; }

@@ -71,6 +71,7 @@ struct Transport {
   ClipKind loopingGenerator = ClipKind::Sample;  // a generator pattern looped with the song
   // Previews of generator patterns, played without the arrangement.
   bool previewing = false;
+  ClipKind previewed = ClipKind::Sample;  // whose pattern; Sample for one of no generator's
   double offlinePos = 0.0;
   double offlineEnd = 0.0;
   // The bar under the playhead at the last advance (for the new-bar event).
@@ -466,7 +467,8 @@ constexpr int kBarWidth = 48;
 constexpr int kArchiveRowHeight = 30;
 constexpr int kArchiveBeatWidth = 12;
 // The track and the first beat of the bar at a point of the arranger window;
-// false above the tracks. Dropped and moved clips start there.
+// false above the tracks and off the whole lanes the window shows. Dropped
+// and moved clips start there.
 bool arrangerCell(Point client, int32_t& track, double& beat);
 // The first beat of the bar that holds a beat position (never before the song's start).
 double barStartOf(double beat);

@@ -61,6 +61,7 @@ int32_t preview(std::optional<ClipKind> kind) {
   detail::State& s = state();
   detail::Transport& t = s.transport;
   t.previewing = true;
+  t.previewed = kind.value_or(ClipKind::Sample);
   t.offlineEnd = t.offlinePos + 4.0;
   SoundPtr bar;
   if (kind) bar = barAtSpeed(*kind, *kind == ClipKind::Groove ? SoundRef{} : synth(*kind).sound);
