@@ -113,10 +113,12 @@ class WaveData {
   // edit before it changed the sample (the redo steps are gone, as for any
   // new edit), and the edit answers false; a load it stops leaves the
   // sample empty.
-  void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
+  void setProgress(std::function<bool(double)> progress) {
+    if (!working_) progress_ = std::move(progress);
+  }
   // While a load, a save, an edit, an undo or a redo runs (its caller asked
   // between the pieces), another of them, assign and clear are refused:
-  // false, and nothing changed.
+  // false, and nothing changed; its progress stays the one it asks.
 
   // ---- memory
   // The frames it holds in memory now: the sample, the states of its history

@@ -790,8 +790,11 @@ TEST(WaveDataEdits, ChainsOfEditsAndAChangeAskedForWhileAnEditRuns) {
     bool asked = false, taken = false;
     w.setProgress([&](double) {
       if (!asked) {
+        // As the studio asks for an edit: with its own progress, let go after it.
         asked = true;
+        w.setProgress([](double) { return false; });
         taken = then.use(w);
+        w.setProgress({});
       }
       return true;
     });
