@@ -33,13 +33,18 @@ const std::vector<std::string> kDefaultLines = {"Microphone", "Line In", "CD Aud
 
 enum class Source { Closed, Device, File, Silence };
 
-// A take's stereo frames as they came, in pieces of a stretch: a take of an
-// hour grows without being copied (one vector doubling its hundreds of
-// megabytes holds the pass that makes it grow for seconds).
+// A take's stereo frames as they came, in pieces: a take of an hour grows
+// without being copied (one vector doubling its hundreds of megabytes holds
+// the pass that makes it grow for seconds). A piece is larger than the heap
+// ever keeps among its own blocks (its mapping threshold reaches 32 MiB at
+// most), so that a take let go hands its memory back to the system at once:
+// pieces on the heap stayed resident, an hour's take long after its Stop.
+// Only the part of a piece written to takes memory.
+constexpr std::size_t kTakePieceSamples = std::size_t(kRecordingRate) * 2 * 200;
 class TakeFrames {
  public:
   void append(const int16_t* samples, std::size_t count) {
-    constexpr std::size_t kPiece = std::size_t(kStretch) * 2;
+    constexpr std::size_t kPiece = kTakePieceSamples;
     while (count > 0) {
       if (pieces_.empty() || pieces_.back().size() == pieces_.back().capacity()) {
         pieces_.emplace_back();
@@ -57,9 +62,10 @@ class TakeFrames {
     for (const auto& piece : pieces_) samples += piece.size();
     return static_cast<int64_t>(samples / 2);
   }
+  // The memory the frames take: what of the pieces was written.
   std::size_t bytes() const {
     std::size_t samples = 0;
-    for (const auto& piece : pieces_) samples += piece.capacity();
+    for (const auto& piece : pieces_) samples += piece.size();
     return samples * sizeof(int16_t);
   }
   // As a 16-bit stereo WAV at 44.1 kHz at the path; false when it cannot be.

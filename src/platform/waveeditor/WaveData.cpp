@@ -185,6 +185,25 @@ struct WaveData::Spill {
   }
 };
 
+// One public call's work on the sample. Long work asks its caller between
+// its pieces, whose window passes its messages meanwhile: a second change
+// taken there (a click on Insert again) would let go of the frames the
+// first still reads, or write into them. While one runs, another is refused.
+class WaveData::Working {
+ public:
+  explicit Working(const WaveData& w) : working_(w.working_), refused_(w.working_) { working_ = true; }
+  ~Working() {
+    if (!refused_) working_ = false;
+  }
+  Working(const Working&) = delete;
+  Working& operator=(const Working&) = delete;
+  bool refused() const { return refused_; }
+
+ private:
+  bool& working_;
+  const bool refused_;
+};
+
 WaveData::Edit::Edit() = default;
 WaveData::Edit::~Edit() = default;
 WaveData::Edit::Edit(Edit&&) noexcept = default;
@@ -225,7 +244,9 @@ void countEveryHeld(files::HeldFrames& held) {
 }
 
 bool WaveData::load(std::string_view winPath) {
-  clear();
+  const Working work(*this);
+  if (work.refused()) return false;
+  clearFrames();
   const std::filesystem::path host = files::toHost(winPath);
   SF_INFO info{};
   SNDFILE* sf = sf_open(host.c_str(), SFM_READ, &info);
@@ -274,7 +295,7 @@ bool WaveData::load(std::string_view winPath) {
   }
   sf_close(sf);
   if (!ok || stopped) return false;
-  assign(Frames{}, info.samplerate, info.channels > 1 ? 2 : 1);
+  assignFrames(Frames{}, info.samplerate, info.channels > 1 ? 2 : 1);
   if (!frames) return true;
   frames_ = std::move(frames);
   own_ = false;
@@ -286,7 +307,7 @@ bool WaveData::load(std::string_view winPath) {
   constexpr int64_t kSummaryStep = int64_t(1) << 20;
   for (int64_t at = 0; at < length(); at += kSummaryStep) {
     if (progress_ && at > 0 && !progress_(kReadPart + (1.0 - kReadPart) * double(at) / double(length()))) {
-      clear();
+      clearFrames();
       return false;
     }
     rebuildSummary(at, at + kSummaryStep - 1);
@@ -295,6 +316,8 @@ bool WaveData::load(std::string_view winPath) {
 }
 
 bool WaveData::save(std::string_view winPath) const {
+  const Working work(*this);
+  if (work.refused()) return false;
   // 16-bit PCM behind the 44-byte header, through the one writer of the
   // files layer: the target is replaced only by a whole file.
   const uint64_t frameBytes = uint64_t(channels_) * 2;
@@ -338,6 +361,11 @@ bool WaveData::save(std::string_view winPath) const {
 }
 
 void WaveData::assign(Frames frames, int32_t rate, int channels) {
+  const Working work(*this);
+  if (!work.refused()) assignFrames(std::move(frames), rate, channels);
+}
+
+void WaveData::assignFrames(Frames frames, int32_t rate, int channels) {
   if (frames.size() % 2 != 0) frames.pop_back();
   // The sound before and its history may be an hour's frames: handing their
   // memory back to the system takes a while, which the screen need not wait for.
@@ -352,6 +380,8 @@ void WaveData::assign(Frames frames, int32_t rate, int channels) {
 }
 
 void WaveData::clear() { assign({}, 44100, 2); }
+
+void WaveData::clearFrames() { assignFrames({}, 44100, 2); }
 
 void WaveData::forgetHistory() {
   for (std::vector<Edit>* stack : {&undo_, &redo_}) {
@@ -901,8 +931,17 @@ void WaveData::pushUndo(Edit e) {
   keepWithinMemory(0, nullptr);
 }
 
-bool WaveData::undo() { return step(undo_, redo_, true); }
-bool WaveData::redo() { return step(redo_, undo_, false); }
+bool WaveData::undo() {
+  const Working work(*this);
+  if (work.refused()) return false;
+  return step(undo_, redo_, true);
+}
+
+bool WaveData::redo() {
+  const Working work(*this);
+  if (work.refused()) return false;
+  return step(redo_, undo_, false);
+}
 
 bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
   if (from.empty()) return false;
@@ -935,6 +974,8 @@ bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
 }
 
 bool WaveData::copy() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (!hasSelection()) return false;
   // The clipboard stays as it was when the copy is stopped.
   Frames copied = roomFor(std::size_t(selEnd_ - selStart_) * 2);
@@ -945,6 +986,8 @@ bool WaveData::copy() {
 }
 
 bool WaveData::cut() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (!hasSelection()) return false;
   // The clipboard takes the frames only once they have left the sample.
   const std::size_t samples = std::size_t(selEnd_ - selStart_) * 2;
@@ -958,6 +1001,8 @@ bool WaveData::cut() {
 }
 
 bool WaveData::deleteSelection() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (!hasSelection()) return false;
   return replace(selStart_, selEnd_ - selStart_, {}, selStart_, selStart_, 0);
 }
@@ -971,6 +1016,8 @@ bool WaveData::replaceWithCopy(int64_t at, int64_t count, const int16_t* data, s
 }
 
 bool WaveData::paste() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (clipboard_.empty()) return false;
   const int64_t pasted = static_cast<int64_t>(clipboard_.size() / 2);
   return replaceWithCopy(selStart_, selEnd_ - selStart_, clipboard_.data(), clipboard_.size(), selStart_,
@@ -978,12 +1025,16 @@ bool WaveData::paste() {
 }
 
 bool WaveData::trim() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (!hasSelection() || (selStart_ == 0 && selEnd_ == length())) return false;
   const int64_t start = selStart_, end = selEnd_;
   return replaceWithCopy(0, length(), frames().data() + start * 2, std::size_t(end - start) * 2, 0, end - start);
 }
 
 bool WaveData::silence() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (!hasSelection()) return false;
   return changeInPlace(selStart_, selEnd_, Reads::FrameByFrame,
                        [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
@@ -992,6 +1043,8 @@ bool WaveData::silence() {
 }
 
 bool WaveData::insertSilence() {
+  const Working work(*this);
+  if (work.refused()) return false;
   if (empty()) return false;  // nothing loaded: nothing to insert into
   const int64_t count = hasSelection() ? selEnd_ - selStart_ : rate_;
   return replaceWithCopy(selStart_, 0, nullptr, std::size_t(count) * 2, selStart_, selStart_ + count);
@@ -1003,6 +1056,8 @@ void WaveData::workRange(int64_t& from, int64_t& to) const {
 }
 
 bool WaveData::normalize() {
+  const Working work(*this);
+  if (work.refused()) return false;
   int64_t from, to;
   workRange(from, to);
   // From the summary, which holds every block's lowest and highest sample.
@@ -1021,6 +1076,8 @@ bool WaveData::normalize() {
 }
 
 bool WaveData::fadeIn() {
+  const Working work(*this);
+  if (work.refused()) return false;
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
@@ -1031,6 +1088,8 @@ bool WaveData::fadeIn() {
 }
 
 bool WaveData::fadeOut() {
+  const Working work(*this);
+  if (work.refused()) return false;
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
@@ -1041,6 +1100,8 @@ bool WaveData::fadeOut() {
 }
 
 bool WaveData::reverse() {
+  const Working work(*this);
+  if (work.refused()) return false;
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;

@@ -113,7 +113,12 @@ class WaveData {
   // edit before it changed the sample (the redo steps are gone, as for any
   // new edit), and the edit answers false; a load it stops leaves the
   // sample empty.
-  void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
+  void setProgress(std::function<bool(double)> progress) {
+    if (!working_) progress_ = std::move(progress);
+  }
+  // While a load, a save, an edit, an undo or a redo runs (its caller asked
+  // between the pieces), another of them, assign and clear are refused:
+  // false, and nothing changed; its progress stays the one it asks.
 
   // ---- memory
   // The frames it holds in memory now: the sample, the states of its history
@@ -129,6 +134,7 @@ class WaveData {
 
  private:
   struct Spill;
+  class Working;
   struct Edit {
     Edit();
     ~Edit();
@@ -258,6 +264,9 @@ class WaveData {
   void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
   // Every state of the undo and redo history dropped, its frames let go aside.
   void forgetHistory();
+  // assign() and clear() within a call's work.
+  void assignFrames(Frames frames, int32_t rate, int channels);
+  void clearFrames();
 
   files::SharedFrames frames_ = std::make_shared<Frames>();
   bool own_ = true;  // frames_ are ours alone to change: made here, and held by no one else
@@ -276,6 +285,7 @@ class WaveData {
   files::FramePeaks summary_;
   uint64_t revision_ = 0;
   std::function<bool(double)> progress_;
+  mutable bool working_ = false;  // a public call's work runs (Working)
 };
 
 // The frames every wave data of the program holds in memory now.

@@ -719,6 +719,121 @@ TEST(WaveDataEdits, AnEditThatCopiesFramesAsksBetweenItsPieces) {
   }
 }
 
+// The studio's edits one after the other, each followed by each, with undo
+// and redo of both. The program's window passes its messages while an edit
+// asks between its pieces: a second edit asked for there (Insert, then
+// Insert again), a load, a save or new frames are refused, and the first
+// edit makes the frames it makes unasked, never reading or writing frames
+// the second let go of.
+TEST(WaveDataEdits, ChainsOfEditsAndAChangeAskedForWhileAnEditRuns) {
+  constexpr int kFrames = 40000;  // a copy of it asks between its pieces
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 53) % 2001 - 1000;
+  const HistoryOnDisk history;
+  ASSERT_TRUE(testsupport::wave::writeSine(history.dir.path() / "c" / "other.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                                           44100, 5000));
+  struct Door {
+    const char* name;
+    std::function<bool(WaveData&)> use;
+    bool edit = true;  // one of the studio's edits, followed by each other
+  };
+  const Door doors[] = {
+      {"cut", [](WaveData& w) { return w.cut(); }},
+      {"copy", [](WaveData& w) { return w.copy(); }},
+      {"paste", [](WaveData& w) { return w.paste(); }},
+      {"trim", [](WaveData& w) { return w.trim(); }},
+      {"silence", [](WaveData& w) { return w.silence(); }},
+      {"insert silence", [](WaveData& w) { return w.insertSilence(); }},
+      {"delete", [](WaveData& w) { return w.deleteSelection(); }},
+      {"normalize", [](WaveData& w) { return w.normalize(); }},
+      {"fade in", [](WaveData& w) { return w.fadeIn(); }},
+      {"fade out", [](WaveData& w) { return w.fadeOut(); }},
+      {"reverse", [](WaveData& w) { return w.reverse(); }},
+      {"undo", [](WaveData& w) { return w.undo(); }},
+      {"redo", [](WaveData& w) { return w.redo(); }},
+      {"load", [](WaveData& w) { return w.load("C:\\other.wav"); }, false},
+      {"save", [](WaveData& w) { return w.save("C:\\saved.wav"); }, false},
+      {"new frames",
+       [](WaveData& w) {
+         w.assign(stereo({1, 2, 3}), 44100);
+         return w.length() == 3;
+       },
+       false},
+      {"clear",
+       [](WaveData& w) {
+         w.clear();
+         return w.empty();
+       },
+       false},
+  };
+  struct Selection {
+    const char* name;
+    int64_t start, length;
+  };
+  // `first` on `sample`, with `then` asked for within it, then after it.
+  const auto chain = [](const std::vector<int>& sample, const Selection& sel, const Door& first, const Door& then) {
+    SCOPED_TRACE(std::string(first.name) + " then " + then.name + ", " + sel.name + ", " +
+                 std::to_string(sample.size()) + " frames");
+    // `w` is asked for `then` within `first`; `unasked` is not.
+    WaveData unasked, w;
+    for (WaveData* d : {&unasked, &w}) {
+      d->assign(stereo(sample), 44100);
+      d->select(1000, 5000);
+      d->copy();
+      d->select(0, 2000);
+      d->fadeIn();
+      d->select(3000, 2000);
+      d->fadeOut();
+      d->undo();  // a step to undo and one to redo
+      d->select(sel.start, sel.length);
+    }
+    bool asked = false, taken = false;
+    w.setProgress([&](double) {
+      if (!asked) {
+        // As the studio asks for an edit: with its own progress, let go after it.
+        asked = true;
+        w.setProgress([](double) { return false; });
+        taken = then.use(w);
+        w.setProgress({});
+      }
+      return true;
+    });
+    EXPECT_EQ(first.use(w), first.use(unasked));
+    EXPECT_FALSE(taken) << "taken while another edit ran";
+    EXPECT_EQ(w.frames(), unasked.frames());
+    EXPECT_EQ(w.clipboard(), unasked.clipboard());
+    EXPECT_EQ(w.selectionStart(), unasked.selectionStart());
+    EXPECT_EQ(w.selectionEnd(), unasked.selectionEnd());
+    w.setProgress({});
+    if (!then.edit) return;
+    EXPECT_EQ(then.use(w), then.use(unasked));
+    EXPECT_EQ(w.frames(), unasked.frames());
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(w.undo(), unasked.undo());
+      EXPECT_EQ(w.frames(), unasked.frames()) << "undo " << n + 1;
+    }
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(w.redo(), unasked.redo());
+      EXPECT_EQ(w.frames(), unasked.frames()) << "redo " << n + 1;
+    }
+  };
+  for (const Selection& sel : {Selection{"a part selected", 4000, 24000}, Selection{"nothing selected", 1000, 0}})
+    for (const Door& first : doors)
+      for (const Door& then : doors)
+        if (first.edit) chain(left, sel, first, then);
+  // An edit of the whole sample asks between its pieces only where it is long.
+  std::vector<int> longer(270000);
+  for (std::size_t i = 0; i < longer.size(); ++i) longer[i] = int(i % 1999) - 999;
+  for (const char* first : {"normalize", "fade in", "fade out", "reverse"})
+    for (const Door& then : doors)
+      if (!then.edit || std::string(then.name) == "insert silence")
+        chain(longer, {"nothing selected", 1000, 0},
+              *std::find_if(std::begin(doors), std::end(doors),
+                            [&](const Door& d) { return d.name == std::string(first); }),
+              then);
+  EXPECT_FALSE(std::filesystem::exists(history.dir.path() / "c" / "saved.wav")) << "a save taken within an edit";
+}
+
 // A long file is read with its caller asked between the blocks, how far the
 // read is; a read given up leaves the sample empty and keeps nothing of the
 // file for its next reader, who reads it whole.
