@@ -714,7 +714,9 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
         dropThenMove(centreOf(o.element), file(o.element), pointIn("MA_TRACKWINDOW", 0.5, 0.99));
         EXPECT_FALSE(noticeShown()) << notice();
         EXPECT_EQ(catalogue().count(), samples + 1);
-        if (*o.engineCall != '\0') EXPECT_FALSE(engineCalls(o.engineCall).empty()) << "the scene did not take it";
+        if (*o.engineCall != '\0') {
+          EXPECT_FALSE(engineCalls(o.engineCall).empty()) << "the scene did not take it";
+        }
         EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
         if (std::string(o.scene) == "MA_SAMPLEPOOL") clickOn(o.scene);  // the pool goes away again
       }
