@@ -53,8 +53,7 @@ class qb_Mix {
   // `taken` runs once the engine holds the new song, before its sounds are
   // read: what the screen shows of the song besides its clips (its name,
   // its tempo) changes with them, never after a long read.
-  [[nodiscard]] bool ReadPersistenz(std::string_view fileName, bool noLoading,
-                                    const std::function<void()>& taken = {});
+  [[nodiscard]] bool ReadPersistenz(std::string_view fileName, bool noLoading, const std::function<void()>& taken = {});
   // True when the file is a mix that ReadPersistenz would load; otherwise
   // false, with the damaged-file message for a file that is there. Nothing
   // is loaded.

@@ -289,7 +289,7 @@ TEST_F(SettingsSkinTest, TheTempoShownIsTheTempoPlayed) {
   const struct {
     const char* stored;
     int32_t tempo;
-  } cases[] = {{"60", 60},   {"97", 97},   {"200", 200}, {"201", 140}, {"59", 140}, {"99999", 140},
+  } cases[] = {{"60", 60},     {"97", 97},   {"200", 200}, {"201", 140}, {"59", 140}, {"99999", 140},
                {"1e300", 140}, {"nan", 140}, {"inf", 140}, {"-50", 140}, {"0", 140}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -602,7 +602,6 @@ TEST_F(OutsideDrop, ALongCarrierForTheVocoderIsReadInTheOpen) {
   EXPECT_FALSE(noticeShown()) << notice();
 }
 
-
 // Every drop lands where it was let go, however long its file takes to be
 // decoded or converted and wherever the pointer goes meanwhile: on the
 // tracks a clip starts in the bar and on the row under that point, on
@@ -638,7 +637,8 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
   };
   // The 3D studio's rows first, then the track window's, a few bars on.
   std::vector<Place> places;
-  for (int row = 0; row <= rowsShown("AN_ANIMATORTRACK"); ++row) places.push_back({"MA_ANIMATOR", "AN_ANIMATORTRACK", row, 1});
+  for (int row = 0; row <= rowsShown("AN_ANIMATORTRACK"); ++row)
+    places.push_back({"MA_ANIMATOR", "AN_ANIMATORTRACK", row, 1});
   for (int row = 0; row <= rowsShown("MA_TRACKWINDOW"); ++row) places.push_back({"MA_MAIN", "MA_TRACKWINDOW", row, 7});
   ASSERT_GE(rowsShown("AN_ANIMATORTRACK"), 1);
   ASSERT_GE(skin().element(skin().GetElementIndex("MA_TRACKWINDOW"))->BWidth / ae::detail::kBarWidth, 13);
@@ -654,9 +654,9 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
                         {"MA_SAMPLEPOOL", "SP_SAMPLE_WINDOW", ""}};
   const auto at = [&](const Place& p, int row, int bar) {
     const plat::Point corner = pointIn(p.track, 0.0, 0.0);
-    return plat::Point{corner.x + bar * ae::detail::kBarWidth + 5,
-                       corner.y + ae::detail::kRulerHeight + row * ae::detail::kTrackHeight +
-                           ae::detail::kTrackHeight / 2};
+    return plat::Point{
+        corner.x + bar * ae::detail::kBarWidth + 5,
+        corner.y + ae::detail::kRulerHeight + row * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2};
   };
   // Dropped, and the pointer moved on 100 ms later: down the tracks, beyond the rows that show.
   const auto dropThenMove = [&](plat::Point where, const std::filesystem::path& file, plat::Point then) {
@@ -714,7 +714,9 @@ TEST_P(OutsideDropOn, EveryDropLandsWhereItWasLetGoOnARowThatShows) {
         dropThenMove(centreOf(o.element), file(o.element), pointIn("MA_TRACKWINDOW", 0.5, 0.99));
         EXPECT_FALSE(noticeShown()) << notice();
         EXPECT_EQ(catalogue().count(), samples + 1);
-        if (*o.engineCall != '\0') EXPECT_FALSE(engineCalls(o.engineCall).empty()) << "the scene did not take it";
+        if (*o.engineCall != '\0') {
+          EXPECT_FALSE(engineCalls(o.engineCall).empty()) << "the scene did not take it";
+        }
         EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
         if (std::string(o.scene) == "MA_SAMPLEPOOL") clickOn(o.scene);  // the pool goes away again
       }

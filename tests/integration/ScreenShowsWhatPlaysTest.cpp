@@ -83,12 +83,12 @@ TEST_P(ScreenShowsWhatPlays, AGeneratorsPlayIsLitExactlyWhileItsPatternSounds) {
   // Each gesture's clicks ("LOOP" the generator's loop switch, "wait" a
   // bar and more, "MA_..." the main scene's), starting with Loop out.
   const std::vector<std::vector<std::string>> gestures = {
-      {"PLAY", "wait"},                                    // a bar's preview, to its end
-      {"PLAY", "PLAY"},                                    // a preview put out at once
-      {"LOOP", "PLAY", "wait", "STOP", "LOOP"},            // looped, then Stop
-      {"LOOP", "PLAY", "PLAY", "LOOP"},                    // looped, then Play again
-      {"LOOP", "PLAY", "LOOP"},                            // looped, then Loop out
-      {"LOOP", "PLAY", "MA_MAIN", "MA_STOP", "SHOW", "LOOP"},  // the scene left, the song stopped
+      {"PLAY", "wait"},                                           // a bar's preview, to its end
+      {"PLAY", "PLAY"},                                           // a preview put out at once
+      {"LOOP", "PLAY", "wait", "STOP", "LOOP"},                   // looped, then Stop
+      {"LOOP", "PLAY", "PLAY", "LOOP"},                           // looped, then Play again
+      {"LOOP", "PLAY", "LOOP"},                                   // looped, then Loop out
+      {"LOOP", "PLAY", "MA_MAIN", "MA_STOP", "SHOW", "LOOP"},     // the scene left, the song stopped
       {"CLEAR", "PLAY", "wait", "LOOP", "PLAY", "STOP", "LOOP"},  // no pattern to play
   };
   const auto lit = [&](const std::string& element) {
@@ -111,10 +111,10 @@ TEST_P(ScreenShowsWhatPlays, AGeneratorsPlayIsLitExactlyWhileItsPatternSounds) {
           else if (click == "SHOW")
             show();
           else
-            clickOn(click == "LOOP"                ? g.loop
-                    : click == "CLEAR"             ? g.clear
+            clickOn(click == "LOOP"              ? g.loop
+                    : click == "CLEAR"           ? g.clear
                     : click.rfind("MA_", 0) == 0 ? click
-                                                   : g.prefix + click);
+                                                 : g.prefix + click);
         }
         ASSERT_TRUE(runFor(2500));
         EXPECT_FALSE(lit(std::string(g.prefix) + "PLAY")) << "Play lit after the gesture";

@@ -423,7 +423,8 @@ bool arrangerCell(Point client, int32_t& track, double& beat) {
   if (client.y < kRulerHeight || client.x < 0) return false;
   // Only the whole lanes the view draws are there to be met: a point below
   // them (or right of the view) would reach a track no one sees.
-  if (const Rect& r = s.arranger.rect; r.height() > 0 &&
+  if (const Rect& r = s.arranger.rect;
+      r.height() > 0 &&
       (client.x >= r.width() || client.y >= kRulerHeight + (r.height() - kRulerHeight) / kTrackHeight * kTrackHeight))
     return false;
   track = s.firstTrack + (client.y - kRulerHeight) / kTrackHeight;
