@@ -1195,6 +1195,8 @@ TEST_F(MixFiles, AFileDialogRefusesAHiddenNameAndOneWithATabSayingWhy) {
     for (const auto& door : doors)
       for (const auto& name : names) {
         SCOPED_TRACE(std::string(door.what) + ", " + name.what + ", round " + std::to_string(round));
+        main->organizer().SzenenUmschalten("MAIN");
+        ASSERT_TRUE(runFor(200));
         if (door.element == nullptr) {
           const std::string path = main->state().CurrentMixPath;
           script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + fileMenuEntry(4) + "\nwait 300\n" +

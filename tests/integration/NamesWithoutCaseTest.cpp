@@ -68,6 +68,7 @@ class NamesWithoutCase : public ::testing::Test {
     std::filesystem::remove_all(dir_.path() / "c" / "Songs");
     std::filesystem::create_directories(dir_.path() / "c" / "Songs");
     std::ofstream(dir_.path() / "c" / "Songs" / name) << "sound";
+    files::noteChanged(dir_.path() / "c" / "Songs");
     return "C:\\Songs\\" + name;
   }
   testsupport::TempDir dir_;
