@@ -284,7 +284,7 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     name = foundation_.toolBox.TrimNull(name);
     // An empty answer ends the list, so does the untouched buffer of a failed call; a name
     // given twice means the engine has gone round.
-    if (name.empty() || onlySpaces(name) || !seen.insert(text::toLower(name)).second) break;
+    if (name.empty() || onlySpaces(name) || !seen.insert(name).second) break;
     int32_t item = 0;
     CatalogueSample record;
     if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||

@@ -6,6 +6,7 @@
 #include "platform/files/Failures.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
+#include "platform/files/NameFaults.h"
 #include "platform/text/Text.h"
 
 namespace files = plat::files;
@@ -109,13 +110,16 @@ UB_ToolBox::TypedSaveName UB_ToolBox::SaveNameFor(std::string_view proposedPath,
 std::string UB_ToolBox::Check4Mist(std::string_view name) const {
   // Every other character a person types ("?", ":", "*", ...) is one a Linux
   // file name takes, and is kept.
-  if (name.find_first_of("\\/") != std::string_view::npos) return "M_NAME_HOLDS_FOLDERS";
-  // Control characters (a pasted tab) name nothing a person could read back.
-  for (const char c : name)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "M_NAME_HOLDS_CONTROL";
-  // A name beginning with "." ("." itself too) would be written as a hidden
-  // file, which no list shows the person again.
-  if (!name.empty() && name.front() == '.') return "M_NAME_HIDDEN";
+  switch (files::nameFault(name)) {
+    case files::NameFault::HoldsFolders:
+      return "M_NAME_HOLDS_FOLDERS";
+    case files::NameFault::HoldsControl:
+      return "M_NAME_HOLDS_CONTROL";
+    case files::NameFault::Hidden:
+      return "M_NAME_HIDDEN";
+    case files::NameFault::None:
+      break;
+  }
   return {};
 }
 

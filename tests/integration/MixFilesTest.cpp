@@ -69,6 +69,14 @@ class MixFiles : public DemoSongProgramTest {
     auto* message = main->features().find<qb_Message>();
     return message != nullptr && message->messageInUse;
   }
+  // Every file of the installation with its size: what a name refused must not change.
+  std::vector<std::string> fingerprint() {
+    std::vector<std::string> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(host("")))
+      if (e.is_regular_file()) all.push_back(e.path().string() + "=" + std::to_string(e.file_size()));
+    std::sort(all.begin(), all.end());
+    return all;
+  }
 
   // A clip of the demo tone (or of the sound at `host`) dropped on the fifth
   // track, below the demo song's: a drop onto a clip is refused.
@@ -1224,13 +1232,6 @@ TEST_P(MixFilesOn, EveryTempoNoControlCanSetIsToldAndShownAsPlayed) {
 TEST_F(MixFiles, ANameNoFileCanHaveIsToldInTheDialog) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  const auto fingerprint = [&] {
-    std::vector<std::string> all;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(host("")))
-      if (e.is_regular_file()) all.push_back(e.path().string() + "=" + std::to_string(e.file_size()));
-    std::sort(all.begin(), all.end());
-    return all;
-  };
   const auto before = fingerprint();
   const struct {
     int row;
@@ -1259,6 +1260,93 @@ TEST_F(MixFiles, ANameNoFileCanHaveIsToldInTheDialog) {
       ASSERT_TRUE(runFor(300));
     }
   }
+  EXPECT_EQ(fingerprint(), before);
+}
+
+// Every file dialog that names a new file refuses a name that would be a
+// hidden file, or that holds a tab pressed in it or a control character
+// pasted, and says why, as the studios' name dialogs do; "." is the folder
+// looked in. Nothing is written, the second time as the first.
+TEST_F(MixFiles, AFileDialogRefusesAHiddenNameAndOneWithATabSayingWhy) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const auto before = fingerprint();
+  const std::string paste = "key down CONTROL\nkey down V\nkey up V\nkey up CONTROL\n";
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* clipboard;
+    const char* why;  // nullptr: no reason, the dialog stays in its folder
+  } names[] = {
+      {"\".\"", "type .\n", "", nullptr},
+      {"a leading dot", "type .hidden song\n", "", "A file name cannot begin with \".\": the file would be hidden."},
+      {"a tab pressed", "type my\nkey down TAB\nkey up TAB\ntype song\n", "",
+       "A file name cannot hold a tab, a line break or another control character."},
+      {"a control character pasted", paste, "my\x01song",
+       "A file name cannot hold a tab, a line break or another control character."},
+  };
+  const auto typeAndConfirm = [&](const std::string& keys, const char* clipboard) {
+    plat::gui::ws().setClipboardText(clipboard);
+    return keys + "key down RETURN\nkey up RETURN\nwait 200\n";
+  };
+  const struct {
+    const char* what;
+    const char* element;  // nullptr: the File menu's own dialog, which waits for its input in a loop of its own
+    const char* caption;
+    std::function<void()> open, close;
+  } doors[] = {
+      {"Save mix...", "MA_UNIDLG_SAVEMIX", "Save mix", [&] { menuEntry(2); }, nullptr},
+      {"Export song as WAV...", "MA_UNIDLG_WAVEXPORT", "Export song as WAV", [&] { menuEntry(3); }, nullptr},
+      {"Export video", "MA_UNIDLG_AVIEXPORT", "Export video",
+       [&] {
+         menuEntry(4);
+         clickOn("VE_BROWSE");
+         ASSERT_TRUE(runFor(300));
+       },
+       [&] { clickOn("VE_CLOSE"); }},
+      {"Save text...", "MA_UNIDLG_SAVETEXT", "Save text",
+       [&] {
+         showScene("VOICEGENERATOR");
+         chooseFromMenu(centreOf("VG_VOICELIST"), 2, 4);
+       },
+       nullptr},
+      {"Save set...", "MA_UNIDLG_SAVESET", "Save noise set",
+       [&] {
+         showScene("NOISEGENERATOR");
+         chooseFromMenu(freeSpot("NG_BACKGROUND"), 2, 2);
+       },
+       nullptr},
+      {"Save mix as", nullptr, nullptr, nullptr, nullptr},
+  };
+  for (int round = 1; round <= 2; ++round)
+    for (const auto& door : doors)
+      for (const auto& name : names) {
+        SCOPED_TRACE(std::string(door.what) + ", " + name.what + ", round " + std::to_string(round));
+        main->organizer().SzenenUmschalten("MAIN");
+        ASSERT_TRUE(runFor(200));
+        if (door.element == nullptr) {
+          const std::string path = main->state().CurrentMixPath;
+          script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + fileMenuEntry(4) + "\nwait 300\n" +
+                 typeAndConfirm(name.keys, name.clipboard) + "key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+          ASSERT_TRUE(runFor(1200));
+          EXPECT_EQ(main->state().CurrentMixPath, path) << "the song was saved";
+          continue;
+        }
+        door.open();
+        ASSERT_NE(dialog(door.element, door.caption), 0u);
+        script(typeAndConfirm(name.keys, name.clipboard));
+        ASSERT_TRUE(runFor(400));
+        ASSERT_NE(dialog(door.element, door.caption), 0u) << "the name was taken";
+        auto* element = dynamic_cast<ui::MCUnidialog*>(skin().element(skin().GetElementIndex(door.element)));
+        ASSERT_NE(element, nullptr);
+        if (name.why != nullptr) {
+          EXPECT_EQ(element->host()->control().widget().problem(), name.why);
+        }
+        script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+        ASSERT_TRUE(runFor(300));
+        if (door.close) door.close();
+        ASSERT_TRUE(runFor(200));
+      }
   EXPECT_EQ(fingerprint(), before);
 }
 

@@ -3,6 +3,7 @@
 // from anywhere on the computer (drive Z), in any common WAV form, and plays
 // there and from a mix saved with it; a file that cannot be taken is named
 // with the reason.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -445,6 +446,64 @@ TEST_F(OutsideDrop, ImportSamplesTakesFilesFromOutsideFromBothMenusAndNamesEachR
   dismissNotice();
   EXPECT_FALSE(noticeShown());
   EXPECT_NE(catalogue().find("c fine.wav"), 0) << "the good one of them is taken";
+}
+
+// Kick.wav and kick.wav of one folder, the second converted on its drop,
+// are two samples with their own names and sounds: in the first run, and
+// after the song was saved and the program started again, heard 440 Hz
+// where the first lies and 880 Hz where the second does.
+TEST_F(OutsideDrop, TwoFilesWhoseNamesDifferInCaseKeepTheirNamesAndSoundsAfterASecondStart) {
+  const std::filesystem::path own = outside.path() / "mine";
+  ASSERT_TRUE(writeTone(own / "Kick.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 440));
+  ASSERT_TRUE(writeTone(own / "kick.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 880));
+  copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  const std::filesystem::path played = root.path() / "played.wav";
+  const AudioOutSetting out(played);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  drop(atBar(0, 0), own / "Kick.wav");
+  drop(atBar(2, 0), own / "kick.wav");
+  saveMixAs("two kicks");
+  // The pitch heard over one bar of what was played, from its rises through zero.
+  const auto heardHz = [](const wave::Samples& heard, int64_t from) {
+    int64_t rises = 0;
+    const int64_t to = std::min<int64_t>(heard.frames(), from + kBarFrames - 2000);
+    for (int64_t i = from + 2000; i < to; ++i)
+      rises += heard.values[std::size_t((i - 1) * heard.channels)] < 0.0f &&
+                       heard.values[std::size_t(i * heard.channels)] >= 0.0f
+                   ? 1
+                   : 0;
+    return double(rises) * 44100.0 / double(std::max<int64_t>(1, to - from - 2000));
+  };
+  std::vector<std::string> names;
+  for (const int start : {1, 2}) {
+    SCOPED_TRACE(start == 1 ? "the first run" : "after a second start");
+    if (start == 2) restart();
+    std::vector<ae::Clip> both = clips();
+    ASSERT_EQ(both.size(), 2u);
+    std::sort(both.begin(), both.end(), [](const ae::Clip& a, const ae::Clip& b) { return a.pos < b.pos; });
+    // The pool names the second apart from the first; each clip keeps the name it was given.
+    if (start == 1) names = {both[0].sound.name, both[1].sound.name};
+    EXPECT_EQ(both[0].sound.name, "Kick.wav");
+    EXPECT_NE(both[1].sound.name, both[0].sound.name) << "both clips are labelled " << both[0].sound.name;
+    EXPECT_EQ((std::vector<std::string>{both[0].sound.name, both[1].sound.name}), names);
+    EXPECT_NE(both[0].sound.file, both[1].sound.file);
+    main->organizer().SzenenUmschalten("MAIN");
+    ASSERT_TRUE(runFor(200));
+    clickOn("MA_START");
+    ASSERT_TRUE(runFor(200));
+    const int64_t from = wave::read(played).frames();
+    clickOn("MA_PLAY");
+    ASSERT_TRUE(runFor(7500));
+    clickOn("MA_STOP");
+    ASSERT_TRUE(runFor(200));
+    wave::Samples heard = wave::read(played);
+    heard.values.erase(heard.values.begin(), heard.values.begin() + std::ptrdiff_t(from * heard.channels));
+    const int64_t first = firstSoundFrame(heard);
+    ASSERT_GE(first, 0) << "nothing was heard";
+    EXPECT_NEAR(heardHz(heard, first), 440.0, 9.0) << "Kick.wav";
+    EXPECT_NEAR(heardHz(heard, first + 2 * kBarFrames), 880.0, 18.0) << "kick.wav";
+  }
 }
 
 TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {

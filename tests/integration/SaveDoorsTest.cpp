@@ -848,13 +848,12 @@ TEST_P(SaveDoors, ANameTheDoorGivesItsEndingPastAFileNamesBytesFitsOrIsToldTooLo
   EXPECT_EQ(leftovers(), Log{});
 }
 
-// A name a file has already, in its own letters or in other capitals, at
-// every door that saves a sample, at "Save mix...", "Save set..." and
-// "Save text...", and at the song's WAV and video exports: the person is
-// asked first. No keeps the earlier file byte for byte (and a song that
-// plays it, its sound) and, where the name was asked for, asks for another,
-// the new work still there to be saved under it; Yes replaces the file, and
-// a song that played it plays it as it is now, in this run as in the next.
+// A name a file has already, in its own letters or in other capitals (of
+// Latin letters, and of Cyrillic, Greek or Vietnamese ones), at every door
+// that saves a sample, at "Save mix...", "Save set..." and "Save text...",
+// and at the song's WAV and video exports: the person is asked first. No keeps the earlier file byte for byte (and a
+// song that plays it, its sound) and, where the name was asked for, asks for another, the new work still there to be
+// saved under it; Yes replaces the file, and a song that played it plays it as it is now, in this run as in the next.
 TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
   namespace ae = plat::audioengine;
   startedOn(GetParam(), true);
@@ -883,9 +882,18 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
     for (const bool otherCase : {false, true}) {
       SCOPED_TRACE(otherCase ? "typed in other capitals" : "typed as it is");
       repeated(2, [&](int round) {
-        const std::string name =
+        // Other capitals of Latin letters, and of Cyrillic, Greek or Vietnamese ones.
+        static const std::pair<std::string, std::string> kWords[] = {
+            {" \u0431\u0430\u0441 \u043B\u0438\u043D\u0438\u044F",
+             " \u0411\u0410\u0421 \u041B\u0418\u041D\u0418\u042F"},
+            {" \u03BC\u03C0\u03AC\u03C3\u03BF", " \u039C\u03A0\u0386\u03A3\u039F"},
+            {" gi\u1ECDng \u1ED5n", " GI\u1ECCNG \u1ED4N"},
+        };
+        const auto& [word, capitals] = kWords[(d + std::size_t(round)) % std::size(kWords)];
+        const std::string plain =
             "taken " + std::to_string(d) + (otherCase ? " other " : " same ") + std::to_string(round);
-        const std::string typed = otherCase ? plat::text::toUpper(name) : name;
+        const std::string name = plain + word;
+        const std::string typed = otherCase ? plat::text::toUpper(plain) + capitals : name;
         const std::string winPath = std::string("C:\\") + door.folder + name + door.ending;
         std::string earlier;
         ae::Clip clip;

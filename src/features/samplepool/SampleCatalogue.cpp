@@ -11,23 +11,22 @@
 
 #include "features/samplepool/CatalogueFile.h"
 #include "platform/files/LargePages.h"
+#include "platform/text/Folding.h"
 #include "platform/text/Text.h"
 
 namespace text = plat::text;
 
 // ---------------------------------------------------------------- name index
 
-std::string SampleNameIndex::keyOf(std::string_view name) { return text::toUpper(name); }
+std::string SampleNameIndex::keyOf(std::string_view name) { return text::foldCase(name); }
 
 uint32_t SampleNameIndex::hashOf(std::string_view key) {
   return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
 }
 
 bool SampleNameIndex::holds(const Entry& e, uint32_t hash, std::string_view key) {
-  if (e.hash != hash) return false;
-  // Folding keeps a name's length, so most names that differ are told apart before any folding.
-  const std::string_view name = e.name;
-  return name.size() == key.size() && keyOf(name) == key;
+  // Names that differ mostly differ in their hash, and are told apart before any folding.
+  return e.hash == hash && keyOf(e.name) == key;
 }
 
 std::size_t SampleNameIndex::at(std::string_view key) const {
@@ -299,12 +298,12 @@ namespace {
 // once per comparison.
 using Ranks = std::vector<uint32_t>;
 
-// Folded to lower case, as text::toLower folds ("_" and the digits come
-// before the letters); plain ASCII without making a copy first.
+// Folded as text::foldCase folds ("_" and the digits come before the
+// letters); plain ASCII without making a copy first.
 void appendFolded(std::string& out, std::string_view t) {
   const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii) {
-    out += text::toLower(t);
+    out += text::foldCase(t);
     return;
   }
   for (const char c : t) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;

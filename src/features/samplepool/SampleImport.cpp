@@ -17,6 +17,7 @@
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
+#include "platform/text/Folding.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/WaveFile.h"
 #include "platform/soundfile/SoundFile.h"
@@ -132,7 +133,7 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
   std::unordered_set<std::string> seen;
   if (files::isHostPath(lead)) {
     out.push_back(lead);
-    seen.insert(text::toLower(lead));
+    seen.insert(text::foldCase(lead));
   }
   for (std::size_t i = 0; i < drives.size(); ++i) {
     const std::size_t from = drives[i] - 1;
@@ -141,7 +142,7 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
     std::string piece = text::trim(t.substr(from, to - from));
     while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.pop_back();
     piece = text::trim(piece);
-    if (seen.insert(text::toLower(piece)).second) out.push_back(piece);
+    if (seen.insert(text::foldCase(piece)).second) out.push_back(piece);
   }
   return out;
 }
@@ -184,7 +185,7 @@ void allSamples::numberImports() {
 int32_t allSamples::importedBefore(const std::string& path) const {
   if (lastImportNumber_ <= firstImportNumber_) return 0;
   if (importsIndexed_) {
-    const auto known = importsByFile_.find(text::toLower(path));
+    const auto known = importsByFile_.find(text::foldCase(path));
     if (known == importsByFile_.end()) return 0;
     // A record retired since (a rename stores the sample anew) is no import any more.
     for (auto it = known->second.rbegin(); it != known->second.rend(); ++it)
@@ -206,7 +207,7 @@ void allSamples::indexImports(bool on) {
   numberImports();
   for (int32_t i = 1; i <= catalogue.count(); ++i) {
     const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
-    if (r.number >= firstImportNumber_ && r.item != 0) importsByFile_[text::toLower(r.file)].push_back(i);
+    if (r.number >= firstImportNumber_ && r.item != 0) importsByFile_[text::foldCase(r.file)].push_back(i);
   }
 }
 
@@ -240,7 +241,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   r.block = sampleblock::kOwnImport;
   r.key = RecordText::common(keyOfTaggedName(r.taggedName));
   // 9 to 11: the table's room, the unique display name, the group's count.
-  if (importsIndexed_) importsByFile_[text::toLower(r.file)].push_back(item);
+  if (importsIndexed_) importsByFile_[text::foldCase(r.file)].push_back(item);
   catalogue.append(std::move(r));
   noteMeasured(item, path);
   // 12.

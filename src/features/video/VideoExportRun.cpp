@@ -108,10 +108,13 @@ void qb_VideoExport::startCommand(const std::string&) {
   waitCursor();                                                                  // 1
   finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });  // 2
   CheckFinalPath();                                                              // 3
-  // A name no file may have is refused now, not after the whole song was rendered.
-  if (plat::files::nameTooLong(finalPath)) {
+  // A name no file may have, or one that would be hidden or hold a tab, is
+  // refused now, not after the whole song was rendered.
+  std::string trouble = foundation().toolBox.Check4Mist(plat::files::fileName(finalPath));
+  if (trouble.empty() && plat::files::nameTooLong(finalPath)) trouble = "M_NAME_TOO_LONG";
+  if (!trouble.empty()) {
     normalCursor();
-    message().ShowNotice("M_NAME_TOO_LONG", finalPath);
+    message().ShowNotice(trouble, finalPath);
     return;
   }
   // Without a profile the encode cannot work: refused before the song is rendered.

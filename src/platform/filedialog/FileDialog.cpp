@@ -5,6 +5,7 @@
 
 #include "platform/editfield/EditField.h"
 #include "platform/files/Files.h"
+#include "platform/files/NameFaults.h"
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
@@ -524,6 +525,15 @@ struct FileDialog::Impl {
     const std::string folderTyped = files::folderOf(typed.path);
     if (!files::folderExists(folderTyped))
       return refuse("No folder \"" + folderTyped + "\": a name cannot hold \"/\" or \"\\\".");
+    // A new file's name as the studios' name dialogs take it: none that
+    // would be hidden, or hold a tab or a line break.
+    if (!openMode) {
+      const files::NameFault fault = files::nameFault(files::fileName(typed.path));
+      if (fault == files::NameFault::HoldsControl)
+        return refuse("A file name cannot hold a tab, a line break or another control character.");
+      if (fault == files::NameFault::Hidden)
+        return refuse("A file name cannot begin with \".\": the file would be hidden.");
+    }
     if (files::nameTooLong(typed.path))
       return refuse("This name is longer than a file name may be (" + std::to_string(files::kMostNameBytes) +
                     " bytes).");

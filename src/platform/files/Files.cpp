@@ -3,6 +3,7 @@
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/MappedFiles.h"
+#include "platform/files/NameFaults.h"
 #include "platform/files/NumberedName.h"
 #include "platform/files/WorkingFiles.h"
 
@@ -31,6 +32,8 @@
 #include <utility>
 
 #include "platform/clock/Clock.h"
+#include "platform/text/Folding.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/Text.h"
 
 namespace plat::files {
@@ -186,7 +189,7 @@ std::optional<Listing> listFolder(const fs::path& dir) {
   if (ec) return std::nullopt;
   for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    auto [at, added] = l.byFolded.emplace(text::toLower(name), name);
+    auto [at, added] = l.byFolded.emplace(text::foldCase(name), name);
     if (!added && name < at->second) at->second = name;
     l.names.insert(std::move(name));
   }
@@ -195,7 +198,7 @@ std::optional<Listing> listFolder(const fs::path& dir) {
 
 std::optional<std::string> matchIn(const Listing& l, const std::string& name) {
   if (l.names.count(name) != 0) return name;
-  const auto it = l.byFolded.find(text::toLower(name));
+  const auto it = l.byFolded.find(text::foldCase(name));
   if (it == l.byFolded.end() || !text::equalsNoCase(it->second, name)) return std::nullopt;
   return it->second;
 }
@@ -886,16 +889,17 @@ std::string workingFile(std::string_view name) {
   return tempFolder() + std::string(stem) + processMark() + std::string(ending);
 }
 
+namespace files_numbered {
+std::size_t cutWithin(std::string_view stem, std::size_t room);
+}  // namespace files_numbered
+
 fs::path temporaryBeside(const fs::path& target) {
   // A name as long as the file system takes leaves no room for the mark: the
-  // working file's is cut short before it (between letters), as no one reads it.
+  // working file's is cut short before it, as every name is cut.
   const std::string mark = processMark();
   std::string name = target.filename().string();
-  if (name.size() + mark.size() > kMostNameBytes) {
-    std::size_t keep = kMostNameBytes - mark.size();
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    name.resize(keep);
-  }
+  if (name.size() + mark.size() > kMostNameBytes)
+    name.resize(files_numbered::cutWithin(name, kMostNameBytes - mark.size()));
   fs::path temp = target.parent_path() / (name + mark);
   // Noted before the file is made: a kill in between leaves nothing unlisted.
   const fs::path list = toHost(tempFolder() + std::string(kWritesList) + processMark());
@@ -1038,29 +1042,29 @@ std::pair<std::string_view, std::string_view> splitEnding(std::string_view name)
   return {name.substr(0, dot), name.substr(dot)};
 }
 
-bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
-// A cut that leaves a joiner at the end, or one regional indicator of a
-// flag's two, leaves half a sign.
-bool endsInHalfASign(const std::u32string& kept) {
-  if (kept.empty()) return false;
-  if (kept.back() == 0x200C || kept.back() == 0x200D) return true;
-  std::size_t indicators = 0;
-  for (auto c = kept.rbegin(); c != kept.rend() && isRegionalIndicator(*c); ++c) ++indicators;
-  return indicators % 2 == 1;
+// The longest start of `stem` of at most `room` bytes cut between whole
+// letters as a person sees them; where even the first is longer, between
+// whole characters, so that a name is never cut to nothing.
+std::size_t cutWithin(std::string_view stem, std::size_t room) {
+  std::size_t cut = 0;
+  for (std::size_t next = text::nextGrapheme(stem, 0); next > cut && next <= room; next = text::nextGrapheme(stem, cut))
+    cut = next;
+  if (cut > 0) return cut;
+  for (std::size_t at = 0; at < stem.size(); cut = at) {
+    // A character's bytes: its first and the continuation bytes after it.
+    ++at;
+    while (at < stem.size() && (static_cast<unsigned char>(stem[at]) & 0xC0) == 0x80) ++at;
+    if (at > room) break;
+  }
+  return cut;
 }
 
 }  // namespace files_numbered
 
 std::string nameWithEnding(std::string_view stem, std::string_view ending) {
   if (stem.size() + ending.size() <= kMostNameBytes) return std::string(stem) + std::string(ending);
-  std::u32string kept = text::toCharacters(stem);
-  std::string cut = text::fromCharacters(kept);
-  while (!kept.empty() && (cut.size() + ending.size() > kMostNameBytes || files_numbered::endsInHalfASign(kept))) {
-    kept.pop_back();
-    cut = text::fromCharacters(kept);
-  }
-  return cut + std::string(ending);
+  const std::size_t room = ending.size() < kMostNameBytes ? kMostNameBytes - ending.size() : 0;
+  return std::string(stem.substr(0, files_numbered::cutWithin(stem, room))) + std::string(ending);
 }
 
 std::string numberedName(std::string_view name, int32_t n) {
@@ -1349,9 +1353,17 @@ std::string plainFileName(std::string_view name) {
   return plain;
 }
 
+NameFault nameFault(std::string_view name) {
+  if (name.find_first_of("\\/") != std::string_view::npos) return NameFault::HoldsFolders;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return NameFault::HoldsControl;
+  if (!name.empty() && name.front() == '.') return NameFault::Hidden;
+  return NameFault::None;
+}
+
 bool matchesWildcard(std::string_view name, std::string_view pattern) {
-  const std::string n = text::toLower(name);
-  const std::string p = text::toLower(pattern);
+  const std::string n = text::foldCase(name);
+  const std::string p = text::foldCase(pattern);
   if (globMatch(n, p)) return true;
   // Windows lets "a.*" and "*.*" match names without an extension.
   return p.size() >= 2 && p.ends_with(".*") && globMatch(n + ".", p);

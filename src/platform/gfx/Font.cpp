@@ -477,8 +477,8 @@ struct Font::Impl {
       bool format;  // only characters with no look of their own
     };
     std::vector<Cluster> parts;
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t end = std::max(clusters::next(text, i), i + 1);
+    std::size_t i = 0;
+    for (const std::size_t end : clusters::ends(text)) {
       Cluster c{i, end, HB_SCRIPT_COMMON, isEmojiCluster(text.substr(i, end - i)), true};
       for (std::size_t k = i; k < end; ++k) {
         if (c.script == HB_SCRIPT_COMMON && ownScript(scriptOf(text[k]))) c.script = scriptOf(text[k]);
@@ -730,11 +730,11 @@ struct Font::Impl {
     // joiners, or a mark of a script of its own, stay with it.
     const std::u32string characters(text.begin(), text.end());
     std::vector<bool> clusterStart(text.size(), false);
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t end = std::max(clusters::next(characters, i), i + 1);
-      std::fill(levels.begin() + std::ptrdiff_t(i), levels.begin() + std::ptrdiff_t(end), levels[i]);
-      clusterStart[i] = true;
-      i = end;
+    std::size_t start = 0;
+    for (const std::size_t end : clusters::ends(characters)) {
+      std::fill(levels.begin() + std::ptrdiff_t(start), levels.begin() + std::ptrdiff_t(end), levels[start]);
+      clusterStart[start] = true;
+      start = end;
     }
 
     // Runs of one level, face and script.

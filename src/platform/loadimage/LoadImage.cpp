@@ -10,6 +10,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/files/MappedFiles.h"
+#include "platform/text/Folding.h"
 #include "platform/gfx/Picture.h"
 #include "platform/text/Text.h"
 
@@ -33,7 +34,7 @@ constexpr std::size_t kDataHeader = 8;
 constexpr std::size_t kCompanionTarget = 16u << 20;
 constexpr uint32_t kMaxCompanions = 99;
 
-std::string key(std::string_view path) { return plat::text::toUpper(plat::files::normalize(path)); }
+std::string key(std::string_view path) { return plat::text::foldCase(plat::files::normalize(path)); }
 
 std::string fileName(std::string_view folder, std::string_view name, uint32_t number) {
   std::string out(folder);

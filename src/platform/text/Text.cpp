@@ -1,10 +1,13 @@
 #include "platform/text/Text.h"
+#include "platform/text/Folding.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include <unicode/ucasemap.h>
 
 namespace plat::text {
 
@@ -378,11 +381,35 @@ std::vector<std::string> splitLines(std::string_view text) {
 std::string toUpper(std::string_view utf8) { return mapLetters(utf8, upperOf, 'a', 'A'); }
 std::string toLower(std::string_view utf8) { return mapLetters(utf8, lowerOf, 'A', 'a'); }
 
+std::string foldCase(std::string_view utf8) {
+  std::string out(utf8);
+  const std::size_t ascii = asciiPrefix(utf8);
+  for (std::size_t i = 0; i < ascii; ++i)
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 0x20);
+  if (ascii == utf8.size()) return out;
+  // The default folding, the same on every machine: no language's own rules
+  // (a Turkish dotted capital I folds to i with a dot above, not to i).
+  static UCaseMap* const folding = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    return ucasemap_open("", U_FOLD_CASE_DEFAULT, &error);
+  }();
+  const std::string_view rest = utf8.substr(ascii);
+  out.resize(ascii);
+  // A folded letter takes at most three times its bytes (U+0390 is three letters).
+  std::string folded(rest.size() * 3 + 4, '\0');
+  UErrorCode error = U_ZERO_ERROR;
+  const int32_t length = ucasemap_utf8FoldCase(folding, folded.data(), static_cast<int32_t>(folded.size()), rest.data(),
+                                               static_cast<int32_t>(rest.size()), &error);
+  if (U_FAILURE(error)) return out + std::string(rest);
+  folded.resize(static_cast<std::size_t>(length));
+  return out + folded;
+}
+
 int compareNoCase(std::string_view a, std::string_view b) {
-  // Folding to lower case puts "_" and the digits before the letters, as
-  // Windows sorts names. Folding keeps byte offsets and an ASCII byte folds
-  // alone, so a run of ASCII is compared in place, without folded copies:
-  // names are compared on every pass of the main loop.
+  // Folded, "_" and the digits come before the letters, as Windows sorts
+  // names. An ASCII byte folds alone, so a run of ASCII is compared in
+  // place, without folded copies: names are compared on every pass of the
+  // main loop.
   const std::size_t n = std::min(a.size(), b.size());
   std::size_t i = 0;
   for (; i < n; ++i) {
@@ -392,21 +419,22 @@ int compareNoCase(std::string_view a, std::string_view b) {
     if (fx != fy) return fx < fy ? -1 : 1;
   }
   if (i == n) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-  const int c = toLower(a.substr(i)).compare(toLower(b.substr(i)));
+  const int c = foldCase(a.substr(i)).compare(foldCase(b.substr(i)));
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
   // Decided in place while both are ASCII, mostly at the first byte: the
-  // main loop asks about key, scene and state names on every pass.
+  // main loop asks about key, scene and state names on every pass. Beyond
+  // ASCII a folded letter may take more or fewer bytes ("ß" is "ss").
   const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
     const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
     if (x >= 0x80 || y >= 0x80) return compareNoCase(a.substr(i), b.substr(i)) == 0;
     if (fold(x) != fold(y)) return false;
   }
-  return true;
+  return a.size() == b.size();
 }
 
 std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {

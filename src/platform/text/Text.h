@@ -37,9 +37,11 @@ std::string fromCharacters(std::u32string_view characters);
 // end is a line; a text ending in a line end has no empty last line.
 std::vector<std::string> splitLines(std::string_view text);
 
-// Case-insensitive for ASCII and Latin-1 letters (UTF-8 texts).
+// Capitals and small letters of ASCII and Latin-1, as the program shows texts
+// in capitals; findNoCase and replaceAllNoCase search so.
 std::string toUpper(std::string_view utf8);
 std::string toLower(std::string_view utf8);
+// As the Unicode case folding compares them, in every script (Folding.h).
 int compareNoCase(std::string_view a, std::string_view b);  // <0, 0, >0
 bool equalsNoCase(std::string_view a, std::string_view b);
 // Byte offset of the first match at or after `from`, or std::string::npos.

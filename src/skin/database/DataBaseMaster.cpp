@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/files/Files.h"
+#include "platform/text/Folding.h"
 #include "platform/text/Text.h"
 #include "foundation/FileAttributes.h"
 #include "foundation/MCToolBox2.h"
@@ -204,7 +205,7 @@ void MCDataBaseMaster::ChooseResolution(bool noResize, int32_t forceResolution) 
 // Windows path is translated once instead of once per question.
 const MCDataBaseMaster::FileFacts& MCDataBaseMaster::facts(std::string_view relative) {
   std::string path = full(relative);
-  const std::string key = plat::text::toUpper(path);
+  const std::string key = plat::text::foldCase(path);
   if (const auto it = factsMemo_.find(key); it != factsMemo_.end()) return it->second;
   FileFacts f;
   if (!path.empty() && path.back() == '\\') path.pop_back();

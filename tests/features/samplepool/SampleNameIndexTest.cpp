@@ -47,15 +47,19 @@ TEST(SampleNameIndex, NamesCompareWithoutCaseInAnyScript) {
   SampleNameIndex index;
   EXPECT_TRUE(index.add("Größe", 1));
   EXPECT_TRUE(index.add("", 2));
-  EXPECT_EQ(index.find("GRÖSSE"), 0);
-  EXPECT_EQ(index.find("gröSSe"), 0);
+  // As the Unicode case folding compares them: "ß" is "ss".
+  EXPECT_EQ(index.find("GRÖSSE"), 1);
+  EXPECT_EQ(index.find("gröSSe"), 1);
   EXPECT_EQ(index.find("GRÖßE"), 1);
+  EXPECT_TRUE(index.add("бас", 6));
+  EXPECT_EQ(index.find("БАС"), 6);
+  EXPECT_EQ(index.find("вас"), 0);
   EXPECT_TRUE(index.contains(""));
   EXPECT_EQ(index.addUnique("größe", 3), "größe (1)");
   EXPECT_EQ(index.addUnique("größe", 4), "größe (2)");
   index.remove("Größe (1)");
   EXPECT_EQ(index.addUnique("Größe", 5), "Größe (1)");
-  EXPECT_EQ(index.size(), 4u);
+  EXPECT_EQ(index.size(), 5u);
 }
 
 TEST(SampleNameIndex, NumbersEachSameNameWithTheLowestFreeNumber) {

@@ -154,6 +154,7 @@ TEST(SongModel, SelectionAndDeletion) {
   EXPECT_FALSE(m.copySelected());
 }
 
+// A sample is known by its exact name: "kick" beside "Kick" is a sound of its own.
 TEST(SongModel, SampleNamesAndPathsChangeEveryClipThatUsesThem) {
   SongModel m;
   Clip lib = songClip(0, 0, 4, "Kick");
@@ -163,14 +164,20 @@ TEST(SongModel, SampleNamesAndPathsChangeEveryClipThatUsesThem) {
   m.addClip(lib);
   m.addClip(songClip(1, 0, 4, "kick"));
   m.addClip(songClip(2, 0, 4, "Snare"));
-  EXPECT_TRUE(m.replaceSampleName("KICK", "Kick 2"));
-  EXPECT_EQ(m.song().clips[1].sound.name, "Kick 2");
-  EXPECT_TRUE(m.setPathForName("kick 2", "C:\\MIXWAVES\\k.wav"));
-  for (int i : {0, 1}) {
+  m.addClip(songClip(3, 4, 4, "Kick"));
+  EXPECT_FALSE(m.replaceSampleName("KICK", "Kick 2"));
+  EXPECT_TRUE(m.replaceSampleName("Kick", "Kick 2"));
+  EXPECT_EQ(m.song().clips[0].sound.name, "Kick 2");
+  EXPECT_EQ(m.song().clips[1].sound.name, "kick");
+  EXPECT_EQ(m.song().clips[3].sound.name, "Kick 2");
+  EXPECT_TRUE(m.setPathForName("Kick 2", "C:\\MIXWAVES\\k.wav"));
+  for (int i : {0, 3}) {
     EXPECT_EQ(m.song().clips[i].sound.file, "C:\\MIXWAVES\\k.wav");
     EXPECT_EQ(m.song().clips[i].sound.blockType, -1);
   }
+  EXPECT_NE(m.song().clips[1].sound.file, "C:\\MIXWAVES\\k.wav");
   EXPECT_FALSE(m.replaceSampleName("none", "x"));
-  EXPECT_TRUE(m.deleteSound("snare"));
-  EXPECT_EQ(m.song().clips.size(), 2u);
+  EXPECT_FALSE(m.deleteSound("snare"));
+  EXPECT_TRUE(m.deleteSound("Snare"));
+  EXPECT_EQ(m.song().clips.size(), 3u);
 }

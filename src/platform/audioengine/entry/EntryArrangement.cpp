@@ -299,7 +299,7 @@ int32_t DeleteSound(char* name) {
   if (s.model.deleteSound(n)) detail::songChanged();
   // The pads and the step synthesizers play it no more either: a pad falls
   // silent, a synthesizer goes back to its default sound.
-  const auto names = [&](const SoundRef& sound) { return plat::text::equalsNoCase(sound.name, n); };
+  const auto names = [&](const SoundRef& sound) { return sound.name == n; };
   for (Pad& pad : s.generators.pads)
     if (names(pad.sound)) {
       pad.sound = {};
@@ -309,8 +309,7 @@ int32_t DeleteSound(char* name) {
     if (names(synth->defaultSound)) synth->defaultSound = {};
     if (names(synth->sound)) synth->sound = synth->defaultSound;
   }
-  for (auto& row : s.archiveRows)
-    row.eraseIf([&](const detail::ArchiveClip& c) { return plat::text::equalsNoCase(c.sound.name, n); });
+  for (auto& row : s.archiveRows) row.eraseIf([&](const detail::ArchiveClip& c) { return c.sound.name == n; });
   detail::redrawArchive();
   return 0;
 }
@@ -324,8 +323,7 @@ int32_t GetImportSample(char* name) {
   std::vector<std::string> names;
   std::set<std::string> seen;
   const auto add = [&](const SoundRef& sound) {
-    if (sound.isWave == 1 && !sound.file.empty() && !sound.name.empty() &&
-        seen.insert(plat::text::toLower(sound.name)).second)
+    if (sound.isWave == 1 && !sound.file.empty() && !sound.name.empty() && seen.insert(sound.name).second)
       names.push_back(sound.name);
   };
   for (const Clip& c : s.model.song().clips)
@@ -588,7 +586,7 @@ int32_t SelectArchiveSample(char* name) {
   int32_t found = -1;
   for (std::size_t row = 0; row < s.archiveRows.size(); ++row)
     for (detail::ArchiveClip& c : s.archiveRows[row]) {
-      c.selected = found < 0 && plat::text::equalsNoCase(c.sound.name, n);
+      c.selected = found < 0 && c.sound.name == n;
       if (c.selected) found = static_cast<int32_t>(row);
     }
   s.selectedWaveCursor = 0;

@@ -162,8 +162,9 @@ bool changeSounds(Song& song, Pred pred, Change change) {
 }
 }  // namespace
 
+// A sample is known by its exact name: "kick.wav" beside "Kick.wav" is a sound of its own.
 bool SongModel::replaceSampleName(const std::string& oldName, const std::string& newName) {
-  auto matches = [&](const Clip& c) { return plat::text::equalsNoCase(c.sound.name, oldName); };
+  auto matches = [&](const Clip& c) { return c.sound.name == oldName; };
   if (oldName.empty() || std::none_of(song_.clips.begin(), song_.clips.end(), matches)) return false;
   remember();
   return changeSounds(song_, matches, [&](Clip& c) { c.sound.name = newName; });
@@ -177,7 +178,7 @@ bool SongModel::replaceSamplePath(const std::string& oldPath, const std::string&
 }
 
 bool SongModel::setPathForName(const std::string& name, const std::string& newPath) {
-  auto matches = [&](const Clip& c) { return plat::text::equalsNoCase(c.sound.name, name); };
+  auto matches = [&](const Clip& c) { return c.sound.name == name; };
   if (name.empty() || std::none_of(song_.clips.begin(), song_.clips.end(), matches)) return false;
   remember();
   return changeSounds(song_, matches, [&](Clip& c) {
@@ -189,7 +190,7 @@ bool SongModel::setPathForName(const std::string& name, const std::string& newPa
 }
 
 bool SongModel::deleteSound(const std::string& name) {
-  auto matches = [&](const Clip& c) { return plat::text::equalsNoCase(c.sound.name, name); };
+  auto matches = [&](const Clip& c) { return c.sound.name == name; };
   if (name.empty() || std::none_of(song_.clips.begin(), song_.clips.end(), matches)) return false;
   remember();
   std::erase_if(song_.clips, matches);
