@@ -100,7 +100,11 @@ bool qb_Mix::readParts(std::string_view fileName, std::shared_ptr<const files::F
     std::string bytes(count, '\0');
     return in->readAt(at, bytes.data(), count) ? bytes : std::string();
   };
-  if (in != nullptr && mixfile::parseFront(in->size(), read, parts, engine)) return true;
+  // A file cut short inside the samples it carries keeps its song and the
+  // samples before the cut; one cut inside its song is no song.
+  if (in != nullptr && mixfile::parseFront(in->size(), read, parts, engine) &&
+      (!engine.cut || media::bytesBeforeWaves(*in, engine.at, engine.size, true) < engine.size))
+    return true;
   showMessage("M_MIX_DAMAGED", fileName);
   return false;
 }
@@ -135,7 +139,7 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   // it, which it would pass over anyway: those are taken from the mix file
   // itself, and only when a sample needs unpacking.
   if (!noLoading) {
-    parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size)));
+    parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size, engine.cut)));
     if (!in->readAt(engine.at, parts.engine.data(), parts.engine.size())) parts.engine.clear();
   }
   MCPersistanceMaster2& store = neighbours_->persistence();
@@ -173,6 +177,10 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
         [&](double done) { return !work || work->nextPart(kUnpackShare + done * (1.0 - kUnpackShare)); });
   }
   work.reset();
+  // Own samples whose files are gone (since the mix was saved, or on another
+  // computer) leave their clips silent: named now, as a save that is to
+  // carry them would be refused.
+  const std::string unfound = noLoading ? std::string() : unfoundSamples(unpacked);
   // Clips the song has no track for, and lines the engine could not read,
   // are not kept: said now, before a save under the same name loses them.
   if (loaded == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
@@ -180,6 +188,7 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   // Their clips stay silent: said, with the folder that would not take them.
   if (unpacked.notWritten) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
   if (!unpacked.lost.empty()) showMessage("M_MIX_SAMPLES_LOST", unpacked.lost);
+  if (!unfound.empty()) showMessage("M_MIX_SAMPLES_NOT_FOUND", unfound);
   if (poolChanged) neighbours_->ChangePool(neighbours_->actualScene());
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
@@ -196,12 +205,23 @@ int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& li
   return neighbours_->InsertNewSample(listedPath);
 }
 
+std::string qb_Mix::unfoundSamples(const Unpacked& told) {
+  std::set<std::string> carried;
+  for (std::size_t i = 0; i < told.entries.size(); ++i)
+    if (!told.newPaths[i]) carried.insert(text::toLower(told.entries[i].name));
+  std::string out;
+  for (const qb_AudioProxy::SongSample& sample : proxy_.songSamples())
+    if (!files::fileExists(sample.file) && !carried.count(text::toLower(sample.name)))
+      out += (out.empty() ? "" : "\r\n") + sample.file;
+  return out;
+}
+
 bool qb_Mix::unpackImports(std::string_view fileName, const mixfile::EnginePart& engine,
                            const std::function<bool(double)>& goOn, Unpacked& out) {
   out.stored = neighbours_->persistence().GetPersistantValue(kImportKey, kGroup5);
   if (out.stored.empty()) return true;
   // A mix without waves inside still delivers the listed files that are there.
-  static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size));
+  static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size, engine.cut));
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
   out.entries = importlist::read(out.stored);
@@ -272,6 +292,7 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
   std::vector<importlist::Entry> list;
   bool embedded = false;
   std::set<std::string> seen;
+  const std::vector<qb_AudioProxy::SongSample> played = proxy_.songSamples();
   for (;;) {
     std::string name(kImportNameBuffer, ' ');
     proxy_.R_GetImportSample(name);
@@ -281,17 +302,26 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     if (name.empty() || onlySpaces(name) || !seen.insert(text::toLower(name)).second) break;
     int32_t item = 0;
     CatalogueSample record;
-    if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
-        record.file.empty())
-      continue;
+    std::string file;
+    if (proxy_.neighbours().catalogueItem(name, item) && proxy_.neighbours().catalogueRecord(item, record)) {
+      if (record.file.empty()) continue;
+      file = record.file;
+    } else {
+      // One the pool no longer lists (its file was gone at the start) is
+      // still the song's: it goes in from the file the song plays it from.
+      for (const qb_AudioProxy::SongSample& sample : played)
+        if (text::equalsNoCase(sample.name, name)) file = sample.file;
+      if (file.empty()) continue;
+    }
     // A sample whose file has gone (a stick pulled out) cannot go in: a mix
     // without it must not replace one that may still hold it. The engine's
-    // list is still asked to its end, so the next save starts at its top.
-    if (media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str()) != 1) {
-      if (unreadable.empty()) unreadable = record.file;
+    // list is still asked to its end, so the next save starts at its top,
+    // and every such file is named.
+    if (media::fnWriteNextWave(cp(name).c_str(), cp(file).c_str()) != 1) {
+      unreadable += (unreadable.empty() ? "" : "\r\n") + file;
       continue;
     }
-    list.push_back({name, record.file});
+    list.push_back({name, file});
     embedded = true;
   }
   if (!unreadable.empty()) {

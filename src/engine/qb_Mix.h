@@ -78,7 +78,7 @@ class qb_Mix {
                                mixfile::Parts& parts, mixfile::EnginePart& engine);
   // Whether samples went into the engine's file; `stopped` when `goOn` said
   // no, when the list could not be written whole, or when a sample's file
-  // could not be read (that file then in `unreadable`).
+  // could not be read (those files then in `unreadable`, one a line).
   [[nodiscard]] bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
                                   std::string& unreadable);
   // The samples a mix carries, taken out of it (or found where they are
@@ -98,6 +98,9 @@ class qb_Mix {
   // when the list of the mix's samples changed with it.
   bool takeImports(const Unpacked& unpacked);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
+  // The files of the song's own samples that are not there, one a line: their
+  // clips are silent. Those the mix carries and could not give are told apart.
+  std::string unfoundSamples(const Unpacked& told);
   void showMessage(std::string_view textKey, std::string_view path);
   void trace(std::string_view line);
 
