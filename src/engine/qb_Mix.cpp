@@ -177,10 +177,6 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
         [&](double done) { return !work || work->nextPart(kUnpackShare + done * (1.0 - kUnpackShare)); });
   }
   work.reset();
-  // Own samples whose files are gone (since the mix was saved, or on another
-  // computer) leave their clips silent: named now, as a save that is to
-  // carry them would be refused.
-  const std::string unfound = noLoading ? std::string() : unfoundSamples(unpacked);
   // Clips the song has no track for, and lines the engine could not read,
   // are not kept: said now, before a save under the same name loses them.
   if (loaded == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
@@ -188,7 +184,6 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   // Their clips stay silent: said, with the folder that would not take them.
   if (unpacked.notWritten) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
   if (!unpacked.lost.empty()) showMessage("M_MIX_SAMPLES_LOST", unpacked.lost);
-  if (!unfound.empty()) showMessage("M_MIX_SAMPLES_NOT_FOUND", unfound);
   if (poolChanged) neighbours_->ChangePool(neighbours_->actualScene());
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
@@ -203,17 +198,6 @@ int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& li
       text::equalsNoCase(record.file, listedPath))
     return item;
   return neighbours_->InsertNewSample(listedPath);
-}
-
-std::string qb_Mix::unfoundSamples(const Unpacked& told) {
-  std::set<std::string> carried;
-  for (std::size_t i = 0; i < told.entries.size(); ++i)
-    if (!told.newPaths[i]) carried.insert(text::toLower(told.entries[i].name));
-  std::string out;
-  for (const qb_AudioProxy::SongSample& sample : proxy_.songSamples())
-    if (!files::fileExists(sample.file) && !carried.count(text::toLower(sample.name)))
-      out += (out.empty() ? "" : "\r\n") + sample.file;
-  return out;
 }
 
 bool qb_Mix::unpackImports(std::string_view fileName, const mixfile::EnginePart& engine,

@@ -98,9 +98,6 @@ class qb_Mix {
   // when the list of the mix's samples changed with it.
   bool takeImports(const Unpacked& unpacked);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
-  // The files of the song's own samples that are not there, one a line: their
-  // clips are silent. Those the mix carries and could not give are told apart.
-  std::string unfoundSamples(const Unpacked& told);
   void showMessage(std::string_view textKey, std::string_view path);
   void trace(std::string_view line);
 

@@ -893,11 +893,11 @@ class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Install
 INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
 
 // A song's own sample whose file went away, while the program ran or
-// between two runs (the pool then no longer lists it): the song opens with
-// the file named, its clip silent, and a save that is to carry the samples
-// inside is refused naming it, the earlier mix kept byte for byte; each
-// twice, with a name of a file system's longest in letters of two bytes too.
-TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedWhenTheSongOpensAndStopsASaveThatCarriesIt) {
+// between two runs (the pool then no longer lists it): a save that is to
+// carry the samples inside is refused naming it, the earlier mix kept byte
+// for byte; each twice, with a name of a file system's longest in letters
+// of two bytes too.
+TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
   testsupport::TempDir outside;
   std::string longest = "a";
   for (int i = 0; i < 125; ++i) longest += "\xD0\x96";
@@ -914,7 +914,6 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedWhenTheSongOpensAndStopsASaveT
   };
   startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
-  const std::string notFound = skin().GetKonstante("M_MIX_SAMPLES_NOT_FOUND");
   const std::string unreadable = skin().GetKonstante("M_MIX_SAMPLE_UNREADABLE");
   int n = 0;
   for (const Row& row : rows) {
@@ -940,7 +939,6 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedWhenTheSongOpensAndStopsASaveT
     };
     if (row.betweenRuns) {
       restart(false, [&] { std::filesystem::remove(sound); });
-      told(notFound);
     } else {
       std::filesystem::remove(sound);
     }
@@ -949,7 +947,6 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedWhenTheSongOpensAndStopsASaveT
       typeName(path);
       ASSERT_TRUE(runFor(300));
       ASSERT_EQ(clips().size(), 1u) << "the clip is shown";
-      told(notFound);
       saveEmbedding(path, "wait 500\n");
       EXPECT_TRUE(bytes(plat::files::toHost(path)) == earlier) << "the mix was saved without its sample";
       told(unreadable);

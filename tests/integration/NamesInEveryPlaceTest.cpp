@@ -404,7 +404,6 @@ const Door kDoors[] = {
     {"M_VIDEOEXPORT_NOT_WRITTEN", nullptr},
     {"M_TAKE_HELD", nullptr},
     {"M_TAKE_KEPT", nullptr},
-    {"M_MIX_SAMPLES_NOT_FOUND", nullptr},
 };
 
 class LongTexts : public ProgramTest {
