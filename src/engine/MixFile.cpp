@@ -144,9 +144,9 @@ bool parseFront(uint64_t fileSize, const ReadBytes& read, Parts& out, EnginePart
   if (nField.size() != 8) return false;
   at += 8;
   const uint64_t n = uint64_t(uint32_t(get32(nField, 0))) | (uint64_t(uint32_t(get32(nField, 4))) << 32);
-  if (n >= fileSize - at) return false;
+  if (fileSize == at) return false;
   out = std::move(p);
-  engine = {at, n + 1};
+  engine = n < fileSize - at ? EnginePart{at, n + 1, false} : EnginePart{at, fileSize - at, true};
   return true;
 }
 
@@ -156,7 +156,7 @@ bool parse(std::string_view file, Parts& out) {
   };
   Parts p;
   EnginePart engine;
-  if (!parseFront(file.size(), fromView, p, engine)) return false;
+  if (!parseFront(file.size(), fromView, p, engine) || engine.cut) return false;
   p.engine = std::string(file.substr(static_cast<std::size_t>(engine.at), static_cast<std::size_t>(engine.size)));
   out = std::move(p);
   return true;

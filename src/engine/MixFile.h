@@ -57,12 +57,15 @@ bool parse(std::string_view file, Parts& out);
 struct EnginePart {
   uint64_t at = 0;
   uint64_t size = 0;
+  // The file ends inside it (cut short): `size` is what the file has of it.
+  bool cut = false;
 };
 // `count` bytes of the file at `at`; fewer when they cannot be read.
 using ReadBytes = std::function<std::string(uint64_t at, std::size_t count)>;
 // As parse, for a file of `fileSize` bytes read through `read` a field at a
 // time: everything but the engine's part is taken (out.engine stays empty),
-// and that part is only found, so a long one is never read here.
+// and that part is only found, so a long one is never read here. A file
+// that ends inside the engine's part is taken as far as it goes (`cut`).
 bool parseFront(uint64_t fileSize, const ReadBytes& read, Parts& out, EnginePart& engine);
 
 }  // namespace mixfile

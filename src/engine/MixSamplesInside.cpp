@@ -19,7 +19,7 @@ bool carriesSamples(std::string_view winPath) {
   Parts parts;
   EnginePart engine;
   return parseFront(in->size(), read, parts, engine) &&
-         plat::media::bytesBeforeWaves(*in, engine.at, engine.size) < engine.size;
+         plat::media::bytesBeforeWaves(*in, engine.at, engine.size, engine.cut) < engine.size;
 }
 
 }  // namespace mixfile

@@ -408,6 +408,13 @@ int32_t qb_AudioProxy::R_GetImportSample(std::string& path) {
   return outText(audioPI, path, [&](char* buffer) { ae::GetImportSample(buffer); });
 }
 
+std::vector<qb_AudioProxy::SongSample> qb_AudioProxy::songSamples() {
+  std::vector<SongSample> out;
+  for (ae::SampleFile& s : call<std::vector<ae::SampleFile>>(audioPI, [] { return ae::songSamples(); }))
+    out.push_back({std::move(s.name), std::move(s.file)});
+  return out;
+}
+
 int32_t qb_AudioProxy::R_GetArchiveSelectedWave(std::string& name) {
   return outText(audioPI, name, [&](char* buffer) { ae::GetArchiveSelectedWave(buffer); });
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ProxyNeighbours.h"
 
@@ -168,6 +169,12 @@ class qb_AudioProxy {
   int32_t R_SoundFileChanged(const std::string& path);
   int32_t R_DeleteSound(const std::string& name);
   int32_t R_GetImportSample(std::string& path);
+  // The song's own samples (the clips' and the pads', as R_GetImportSample
+  // names them), each once, with the files they are played from.
+  struct SongSample {
+    std::string name, file;
+  };
+  std::vector<SongSample> songSamples();
   int32_t R_GetArchiveSelectedWave(std::string& name);
   int32_t R_GetExplorerFile(std::string& fileName);
 

@@ -101,7 +101,11 @@ bool qb_Mix::readParts(std::string_view fileName, std::shared_ptr<const files::F
     std::string bytes(count, '\0');
     return in->readAt(at, bytes.data(), count) ? bytes : std::string();
   };
-  if (in != nullptr && mixfile::parseFront(in->size(), read, parts, engine)) return true;
+  // A file cut short inside the samples it carries keeps its song and the
+  // samples before the cut; one cut inside its song is no song.
+  if (in != nullptr && mixfile::parseFront(in->size(), read, parts, engine) &&
+      (!engine.cut || media::bytesBeforeWaves(*in, engine.at, engine.size, true) < engine.size))
+    return true;
   showMessage("M_MIX_DAMAGED", fileName);
   return false;
 }
@@ -136,7 +140,7 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading, const std
   // it, which it would pass over anyway: those are taken from the mix file
   // itself, and only when a sample needs unpacking.
   if (!noLoading) {
-    parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size)));
+    parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size, engine.cut)));
     if (!in->readAt(engine.at, parts.engine.data(), parts.engine.size())) parts.engine.clear();
   }
   MCPersistanceMaster2& store = neighbours_->persistence();
@@ -207,7 +211,7 @@ bool qb_Mix::unpackImports(std::string_view fileName, const mixfile::EnginePart&
   out.stored = neighbours_->persistence().GetPersistantValue(kImportKey, kGroup5);
   if (out.stored.empty()) return true;
   // A mix without waves inside still delivers the listed files that are there.
-  static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size));
+  static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size, engine.cut));
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
   out.entries = importlist::read(out.stored);
@@ -278,6 +282,7 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
   std::vector<importlist::Entry> list;
   bool embedded = false;
   std::set<std::string> seen;
+  const std::vector<qb_AudioProxy::SongSample> played = proxy_.songSamples();
   for (;;) {
     std::string name(kImportNameBuffer, ' ');
     proxy_.R_GetImportSample(name);
@@ -287,17 +292,26 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     if (name.empty() || onlySpaces(name) || !seen.insert(name).second) break;
     int32_t item = 0;
     CatalogueSample record;
-    if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
-        record.file.empty())
-      continue;
+    std::string file;
+    if (proxy_.neighbours().catalogueItem(name, item) && proxy_.neighbours().catalogueRecord(item, record)) {
+      if (record.file.empty()) continue;
+      file = record.file;
+    } else {
+      // One the pool no longer lists (its file was gone at the start) is
+      // still the song's: it goes in from the file the song plays it from.
+      for (const qb_AudioProxy::SongSample& sample : played)
+        if (text::equalsNoCase(sample.name, name)) file = sample.file;
+      if (file.empty()) continue;
+    }
     // A sample whose file has gone (a stick pulled out) cannot go in: a mix
     // without it must not replace one that may still hold it. The engine's
-    // list is still asked to its end, so the next save starts at its top.
-    if (media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str()) != 1) {
-      if (unreadable.empty()) unreadable = record.file;
+    // list is still asked to its end, so the next save starts at its top,
+    // and every such file is named.
+    if (media::fnWriteNextWave(cp(name).c_str(), cp(file).c_str()) != 1) {
+      unreadable += (unreadable.empty() ? "" : "\r\n") + file;
       continue;
     }
-    list.push_back({name, record.file});
+    list.push_back({name, file});
     embedded = true;
   }
   if (!unreadable.empty()) {

@@ -81,7 +81,7 @@ class qb_Mix {
                                mixfile::Parts& parts, mixfile::EnginePart& engine);
   // Whether samples went into the engine's file; `stopped` when `goOn` said
   // no, when the list could not be written whole, or when a sample's file
-  // could not be read (that file then in `unreadable`).
+  // could not be read (those files then in `unreadable`, one a line).
   [[nodiscard]] bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
                                   std::string& unreadable);
   // The samples a mix carries, taken out of it (or found where they are

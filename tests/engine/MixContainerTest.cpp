@@ -211,9 +211,12 @@ TEST_F(MixContainer, EnginePartsPastTwoAndFourGiBReadBackWhole) {
     ASSERT_TRUE(mixfile::parseFront(fileSize, read, back, engine));
     EXPECT_EQ(engine.at, head.size());
     EXPECT_EQ(engine.size, c.engine);
+    EXPECT_FALSE(engine.cut);
     EXPECT_EQ(back.groups, parts.groups);
-    // A file cut short of its engine part is still refused.
-    EXPECT_FALSE(mixfile::parseFront(fileSize - 1, read, back, engine));
+    // A file cut short of its engine part is found as far as it goes, said to be cut.
+    ASSERT_TRUE(mixfile::parseFront(fileSize - 1, read, back, engine));
+    EXPECT_TRUE(engine.cut);
+    EXPECT_EQ(engine.size, c.engine - 1);
   }
 }
 
@@ -498,6 +501,7 @@ TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
   // Magic, count, "Low", its path, size, hash, rate and channels come before its frames.
   const std::size_t lowFramesAt = sectionAt + 12 + 4 + 3 + 4 + std::strlen("C:\\Samples\\low.wav") + 8 + 8 + 4 + 4;
   const std::size_t kickAt = lowFramesAt + 4 + static_cast<std::size_t>(le32(good, lowFramesAt)) * 2;
+  const std::size_t kickFramesAt = kickAt + 4 + 4 + 4 + std::strlen("C:\\Samples\\kick.wav") + 8 + 8 + 4 + 4;
   auto with = [&](std::size_t at, const std::string& bytes) {
     std::string b = good;
     b.replace(at, bytes.size(), bytes);
@@ -543,6 +547,12 @@ TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
       {"the second wave's channels none",
        with(kickAt + 4 + 4 + 4 + std::strlen("C:\\Samples\\kick.wav") + 16 + 4, le32Bytes(0)), true, false},
       {"no magic", with(sectionAt, "QBWAVESX"), false, false},
+      // The file cut short (a copy broken off, a full disk): what lies before the cut is whole.
+      {"cut inside the last wave's samples", good.substr(0, kickFramesAt + 4 + 1001), true, false},
+      {"cut inside the last wave's entry", good.substr(0, kickAt + 6), true, false},
+      {"cut inside the first wave's samples", good.substr(0, lowFramesAt + 4 + 2), false, false},
+      {"cut inside the list's count", good.substr(0, sectionAt + 10), false, false},
+      {"cut inside the trailer", good.substr(0, good.size() - 5), true, true},
       {"a wave longer than the section", with(lowFramesAt, le32Bytes(0x7FFFFFFF)), false, false},
   };
   for (const bool filesThere : {false, true}) {
@@ -601,6 +611,11 @@ TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
 
 TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
   makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\carrying.mix", "", "", 1));
+  const std::string carrying = read("C:\\Mix\\carrying.mix");
+  ASSERT_NE(carrying.find("QBWAVES1"), std::string::npos);
+  side_.embed = false;
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\good.mix", "", "", 1));
   const std::string good = read("C:\\Mix\\good.mix");
   const std::size_t l5 = static_cast<std::size_t>(le32(good, 516));
@@ -626,6 +641,7 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
       {"negative group length", with(516, le32Bytes(-5))},
       {"engine part longer than the file", with(nAt, le32Bytes(static_cast<int32_t>(good.size())))},
       {"negative engine length", with(nAt, le32Bytes(-1))},
+      {"carrying samples, cut inside its song", carrying.substr(0, carrying.find("QBWAVES1") - 10)},
   };
   recordEngineCalls();
   for (const Case& c : cases) {

@@ -120,11 +120,11 @@ class MixFiles : public DemoSongProgramTest {
     dropOnScene("MA_GROOVEGENERATOR", "DP_PAD07", sound);
     return ae::detail::state().generators.pads[6].sound.name;
   }
-  // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
-  void saveEmbedding(const std::string& path, const std::string& then) {
+  // The save dialog with its switch for embedding own samples on (or off), the name typed, and `then`.
+  void saveEmbedding(const std::string& path, const std::string& then, bool inside = true) {
     // Another mix of that name is replaced only when the person says yes.
     const bool asked = plat::files::fileExists(path) && !plat::text::equalsNoCase(main->state().CurrentMixPath, path);
-    openSaveWithSamplesInside();
+    openSaveWithSamplesInside(inside);
     script("type " + path + "\nkey down RETURN\nkey up RETURN\n" +
            (asked ? "wait 200\nkey down RETURN\nkey up RETURN\n" : "") + then);
     ASSERT_TRUE(runFor(3000));
@@ -150,16 +150,16 @@ class MixFiles : public DemoSongProgramTest {
     EXPECT_TRUE(runFor(300));
     return sound;
   }
-  // "Save mix..." open, its switch for the samples inside ticked.
-  void openSaveWithSamplesInside() {
+  // "Save mix..." open, its switch for the samples inside ticked (or not).
+  void openSaveWithSamplesInside(bool inside = true) {
     menuEntry(2);
     const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
     ASSERT_NE(box, 0u);
-    if (!arranger().saveImports) {
+    if (arranger().saveImports != inside) {
       const plat::Rect r = plat::gui::ws().windowRect(box);
       script("click " + at({r.left + 100 + 10 + 8, r.top + 290 + 60 + 10}) + "\nwait 100\n");
       ASSERT_TRUE(runFor(200));
-      ASSERT_TRUE(arranger().saveImports) << "the switch for embedding samples";
+      ASSERT_EQ(arranger().saveImports, inside) << "the switch for embedding samples";
     }
   }
   // Every name and folder the song carries, and the name shown.
@@ -919,6 +919,142 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
 // in a row on the used one.
 class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Installation> {};
 INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
+
+// A song's own sample whose file went away, while the program ran or
+// between two runs (the pool then no longer lists it): a save that is to
+// carry the samples inside is refused naming it, the earlier mix kept byte
+// for byte; each twice, with a name of a file system's longest in letters
+// of two bytes too.
+TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
+  testsupport::TempDir outside;
+  std::string longest = "a";
+  for (int i = 0; i < 125; ++i) longest += "\xD0\x96";
+  longest += ".wav";
+  ASSERT_EQ(longest.size(), 255u);
+  const struct Row {
+    const char* when;
+    bool betweenRuns;
+    std::string name;
+  } rows[] = {
+      {"while the program runs", false, "vom Stick \xE6\x9B\xB2.wav"},
+      {"between two runs", true, "vom Stick \xE6\x9B\xB2.wav"},
+      {"between two runs, a name of 255 bytes", true, longest},
+  };
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const std::string unreadable = skin().GetKonstante("M_MIX_SAMPLE_UNREADABLE");
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.when);
+    // A new song of one clip of the sound, saved without its samples inside.
+    menuEntry(7);
+    if (noticeShown()) answerNotice();
+    ASSERT_TRUE(clips().empty());
+    const std::filesystem::path sound = outside.path() / row.name;
+    ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+    addClip(4, sound);
+    ASSERT_EQ(clips().size(), 1u);
+    const std::string path = "C:\\Quelbo\\Mix\\gone " + std::to_string(++n) + ".mix";
+    saveEmbedding(path, "wait 500\n", false);
+    const std::string earlier = bytes(plat::files::toHost(path));
+    ASSERT_FALSE(earlier.empty());
+    const auto told = [&](const std::string& text) {
+      ASSERT_TRUE(noticeShown()) << "nothing was said";
+      const std::string shown = textShown("DB_LABEL2");
+      EXPECT_EQ(shown.rfind(text, 0), 0u) << shown;
+      EXPECT_NE(shown.find(row.name), std::string::npos) << shown;
+      answerNotice();
+    };
+    if (row.betweenRuns) {
+      restart(false, [&] { std::filesystem::remove(sound); });
+    } else {
+      std::filesystem::remove(sound);
+    }
+    repeated(2, [&](int) {
+      menuEntry(1);
+      typeName(path);
+      ASSERT_TRUE(runFor(300));
+      ASSERT_EQ(clips().size(), 1u) << "the clip is shown";
+      saveEmbedding(path, "wait 500\n");
+      EXPECT_TRUE(bytes(plat::files::toHost(path)) == earlier) << "the mix was saved without its sample";
+      told(unreadable);
+    });
+  }
+}
+
+// A mix that carries its samples, cut off (a copy broken off, a disk that
+// filled up): cut inside one of its samples, it opens with its song and each
+// sample before the cut, and names the samples it lost, their clips silent;
+// cut inside its song, it is refused whole and the song before stays. Each
+// twice.
+TEST_P(MixFilesOn, AMixCutShortKeepsItsSongAndItsWholeSamplesAndNamesTheLost) {
+  testsupport::TempDir outside;
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(7);
+  if (noticeShown()) answerNotice();
+  std::vector<std::filesystem::path> sounds;
+  for (const char* name : {"eins", "zwei", "drei"}) {
+    sounds.push_back(outside.path() / (std::string(name) + ".wav"));
+    ASSERT_TRUE(testsupport::wave::writeSine(sounds.back(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+    addClip(4 + 4 * int(sounds.size() - 1), sounds.back());
+  }
+  ASSERT_EQ(clips().size(), 3u);
+  saveEmbedding("C:\\Quelbo\\Mix\\carrying.mix", "wait 500\n");
+  const std::string whole = bytes(host("Mix/carrying.mix"));
+  for (const auto& sound : sounds) std::filesystem::remove(sound);
+  // Each sample's name in the list and where its frames begin.
+  const auto le32At = [&](std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(whole[at + std::size_t(i)])) << (8 * i);
+    return std::size_t(v);
+  };
+  const std::size_t section = whole.find("QBWAVES1");
+  ASSERT_NE(section, std::string::npos);
+  // The pads' own sounds ride along; their files are still there.
+  std::vector<std::string> names;
+  std::vector<std::size_t> framesAt;
+  for (std::size_t at = section + 12; names.size() < le32At(section + 8);) {
+    names.push_back(whole.substr(at + 4, le32At(at)));
+    at += 4 + le32At(at);
+    at += 4 + le32At(at) + 16;
+    const std::size_t channels = le32At(at + 4), frames = le32At(at + 8);
+    at += 12;
+    framesAt.push_back(at);
+    at += frames * channels * 2;
+  }
+  std::vector<std::size_t> ours;  // where the song's three samples are in the list
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (const char* stem : {"eins", "zwei", "drei"})
+      if (plat::text::toLower(names[i]).rfind(stem, 0) == 0) ours.push_back(i);
+  ASSERT_EQ(ours.size(), 3u) << ::testing::PrintToString(names);
+  const std::string lost = skin().GetKonstante("M_MIX_SAMPLES_LOST");
+  const std::string damaged = skin().GetKonstante("M_MIX_DAMAGED");
+  const std::string cutPath = "C:\\Quelbo\\Mix\\cut.mix";
+  for (std::size_t k = 0; k <= 3; ++k) {
+    SCOPED_TRACE(k < 3 ? "cut inside the samples of " + names[ours[k]] : std::string("cut inside its song"));
+    ASSERT_TRUE(plat::files::writeAll(cutPath, whole.substr(0, k < 3 ? framesAt[ours[k]] + 1001 : section - 10)));
+    repeated(2, [&](int) {
+      const std::string before = main->state().CurrentMixPath;
+      fileMenu(2, cutPath);
+      ASSERT_TRUE(noticeShown()) << "nothing was said";
+      const std::string told = textShown("DB_LABEL2");
+      answerNotice();
+      EXPECT_FALSE(noticeShown()) << "said twice";
+      EXPECT_EQ(clips().size(), 3u) << "the song";
+      if (k == 3) {
+        EXPECT_EQ(told.rfind(damaged, 0), 0u) << told;
+        EXPECT_EQ(main->state().CurrentMixPath, before);
+        return;
+      }
+      EXPECT_EQ(main->state().CurrentMixPath, cutPath);
+      EXPECT_EQ(told.rfind(lost, 0), 0u) << told;
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(told.find(names[ours[i]]) != std::string::npos, ours[i] >= ours[k])
+            << names[ours[i]] << " in: " << told;
+    });
+  }
+}
 
 // A mix that cannot be read is refused whole, by the File menu and by the
 // track window's dialog alike, each time: the song keeps its name, title,

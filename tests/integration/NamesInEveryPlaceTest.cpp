@@ -403,6 +403,7 @@ const Door kDoors[] = {
     {"M_VIDEOEXPORT_FAILED", nullptr},
     {"M_VIDEOEXPORT_NOT_WRITTEN", nullptr},
     {"M_TAKE_HELD", nullptr},
+    {"M_TAKE_KEPT", nullptr},
 };
 
 class LongTexts : public ProgramTest {

@@ -2,11 +2,16 @@
 // QUELBO_RECORD_INPUT file) while the song plays with count-in and
 // metronome, saved as a pool sample on the target track, and deleted; the
 // CD page with no disc in the drive; the studio's own right-click menu.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
@@ -339,7 +344,7 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   const plat::Surface empty = picture();
   // Long enough for the picture's columns to take whole blocks of its frames.
   recordTake(3000);
-  const std::filesystem::path takeFile = plat::files::toHost(plat::files::workingFile("RecordTemp.wav"));
+  const std::filesystem::path takeFile = plat::files::toHost(studio().takeFile);
   ASSERT_TRUE(std::filesystem::exists(takeFile));
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "record_001.wav");
   const plat::Surface shown = picture();
@@ -529,7 +534,7 @@ TEST_P(TakePlaces, ATakeWhoseBarsAreTakenGoesOnTheNearestFreeTrack) {
 // is none yet and opens nothing else; Esc then just closes that.
 TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
   startedOn(Installation::Used, false);
-  ASSERT_TRUE(plat::media::writeWaveFile(plat::files::workingFile("RecordTemp.wav"), input));
+  ASSERT_TRUE(plat::media::writeWaveFile(plat::files::workOfThisRun("RecordTemp.wav"), input));
   clickOn("MA_RECORDINGSTUDIO");
   auto* message = main->features().find<qb_Message>();
   const std::string noTake = main->appMaster()->GetKonstante("M_NO_TAKE_YET");
@@ -578,7 +583,7 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
         EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
       });
     if (&s == &situations[0]) {
-      EXPECT_TRUE(std::filesystem::exists(plat::files::toHost(plat::files::workingFile("RecordTemp.wav"))))
+      EXPECT_TRUE(std::filesystem::exists(plat::files::toHost(plat::files::workOfThisRun("RecordTemp.wav"))))
           << "nothing deleted";
     }
   }
@@ -972,3 +977,100 @@ TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
 }
 
 }  // namespace
+
+// A run killed while it records a take, or after its Stop before the take
+// was saved, leaves the take: the next start keeps it under a free name
+// beside the person's takes, whole as a WAV as far as it was recorded, and
+// says where. A take saved before the kill is not offered again. Each twice
+// in a row (a second kill, a second offer), on a used installation too.
+class TakeOfAKilledRun : public RecordingStudioTest, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, TakeOfAKilledRun, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(TakeOfAKilledRun, IsKeptBesideThePersonsTakesAndToldAtTheNextStart) {
+  namespace fs = std::filesystem;
+  if (GetParam() == Installation::Used) usedInstallation();
+  if (HasFatalFailure()) return;
+  const fs::path takes = root.path() / "c" / "Quelbo" / "RECSAV";
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const auto filesIn = [](const fs::path& folder) {
+    std::set<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.insert(e.path());
+    return out;
+  };
+  const struct Row {
+    const char* when;
+    bool stopped, saved;
+  } rows[] = {
+      {"killed while it records", false, false},
+      {"killed after Stop, before the save", true, false},
+      {"killed after the take was saved", true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.when);
+    repeated(2, [&](int) {
+      const pid_t run = ::fork();
+      if (run == 0) {
+        ::alarm(120);  // a run that never gets there ends by another signal
+        [&] {
+          started(false);
+          clickOn("MA_RECORDINGSTUDIO");
+          clickOn("RS_RECORD");
+          ASSERT_TRUE(runFor(2000));
+          if (row.stopped) clickOn("RS_STOP");
+          if (row.saved) {
+            keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+            keys("key down RETURN\nkey up RETURN\n");
+          }
+        }();
+        ::kill(::getpid(), SIGKILL);
+      }
+      ASSERT_GT(run, 0);
+      int status = 0;
+      ASSERT_EQ(::waitpid(run, &status, 0), run);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run did not get to its kill";
+      const std::set<fs::path> before = filesIn(takes);
+
+      started(false);
+      ASSERT_TRUE(runFor(300));
+      std::vector<fs::path> added;
+      for (const fs::path& p : filesIn(takes))
+        if (!before.count(p)) added.push_back(p);
+      auto* message = main->features().find<qb_Message>();
+      const std::string kept = main->appMaster()->GetKonstante("M_TAKE_KEPT");
+      const std::string told = message->messageInUse ? textShown("DB_LABEL2") : std::string();
+      if (!row.saved) {
+        ASSERT_EQ(added.size(), 1u) << "the take is kept beside the person's takes";
+        EXPECT_EQ(told.rfind(kept + "\r\n", 0), 0u) << told;
+        EXPECT_NE(told.find("\\RECSAV\\" + added[0].filename().string()), std::string::npos) << told;
+        // Whole as a WAV: its header names every frame on disk, and each is
+        // the input's as it came (the ramp runs on unbroken).
+        const testsupport::wave::Samples heard = testsupport::wave::read(added[0]);
+        EXPECT_EQ(heard.rate, 44100);
+        ASSERT_EQ(heard.channels, 2);
+        EXPECT_GT(heard.frames(), 44100) << "the two seconds recorded";
+        EXPECT_EQ(fs::file_size(added[0]), uint64_t(44 + heard.frames() * 4));
+        int64_t broken = 0;
+        for (int64_t f = 1; f < heard.frames(); ++f) {
+          const auto at = [&](int64_t frame, int channel) {
+            return int32_t(std::lround(heard.values[std::size_t(frame * 2 + channel)] * 32768.0f));
+          };
+          broken += at(f, 0) != (at(f - 1, 0) + 1) % 30000 || at(f, 1) != -at(f, 0) / 2;
+        }
+        EXPECT_EQ(broken, 0) << "frames that are not the input's";
+        int64_t frames = 0;
+        int32_t rate = 0, channels = 0;
+        EXPECT_TRUE(
+            plat::media::waveFileInfo("C:\\Quelbo\\RECSAV\\" + added[0].filename().string(), frames, rate, channels));
+        EXPECT_EQ(frames, heard.frames()) << "the program reads it whole";
+      } else {
+        EXPECT_TRUE(added.empty()) << "a saved take is offered again";
+        EXPECT_EQ(told.find(kept), std::string::npos) << told;
+      }
+      for (const fs::path& p : filesIn(temp))
+        EXPECT_EQ(p.filename().string().find(".work~"), std::string::npos) << "left in the temporary folder: " << p;
+      if (message->messageInUse) keys("key down RETURN\nkey up RETURN\n");
+      ended();
+    });
+  }
+}

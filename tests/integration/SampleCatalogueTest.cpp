@@ -1,9 +1,11 @@
 // The sample catalogue of the installation: read at start, written back at
 // the end, and a damaged one kept beside and rebuilt from what could be read.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ProgramServices.h"
@@ -122,6 +124,74 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   EXPECT_EQ(samples().catalogue.count(), 23);
   for (const std::string& name : whole) EXPECT_NE(samples().catalogue.find(name), 0) << name << " was lost";
   EXPECT_EQ(bytesOf(kept), damaged);
+}
+
+// A record of the catalogue that lost one of its lines, or had a quoted line
+// cut in half (its quote swallowing the lines after it): the start keeps
+// every whole record as it was, leaves the damaged one out and says so.
+TEST_F(CatalogueProgramTest, ARecordThatLostALineIsLeftOutAndTheWholeOnesAreKept) {
+  const std::string good = bytesOf(catalogueFile());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < good.size();) {
+    const std::size_t end = good.find("\r\n", at);
+    lines.push_back(good.substr(at, end - at));
+    at = end == std::string::npos ? good.size() : end + 2;
+  }
+  const auto marker = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find("[SAMPLES]") != std::string::npos; });
+  ASSERT_NE(marker, lines.end());
+  // The sixth record, between whole ones.
+  const std::size_t first = std::size_t(marker - lines.begin()) + 1 + 5 * 12;
+  ASSERT_LT(first + 24, lines.size());
+  started();
+  ASSERT_TRUE(runFor(300));
+  using Whole = std::vector<std::pair<std::string, std::string>>;  // display name and file of each record
+  const auto records = [&] {
+    Whole out;
+    for (int32_t item = 1; item <= samples().catalogue.count(); ++item)
+      if (const SampleRecord* r = samples().catalogue.record(item))
+        out.emplace_back(r->displayName.str(), r->file.str());
+    return out;
+  };
+  Whole expected = records();
+  ASSERT_EQ(expected.size(), 22u);
+  expected.erase(expected.begin() + 5);
+  main->PrepareExit();
+  main.reset();
+  struct Cut {
+    std::string what;
+    std::vector<std::string> lines;
+  };
+  std::vector<Cut> cuts;
+  for (std::size_t line = 0; line < 12; ++line) {
+    Cut lost{"line " + std::to_string(line + 1) + " lost", lines};
+    lost.lines.erase(lost.lines.begin() + static_cast<std::ptrdiff_t>(first + line));
+    cuts.push_back(lost);
+    if (lines[first + line].empty() || lines[first + line].front() != '"') continue;
+    Cut half{"line " + std::to_string(line + 1) + " cut in half, its quote open", lines};
+    half.lines[first + line].resize((half.lines[first + line].size() + 1) / 2);
+    cuts.push_back(half);
+  }
+  const std::filesystem::path kept = catalogueFile().parent_path() / "Morvel40.damaged.inf";
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    {
+      std::ofstream out(catalogueFile(), std::ios::binary | std::ios::trunc);
+      for (const std::string& line : cut.lines) out << line << "\r\n";
+    }
+    plat::audioengine::resetForTests();
+    log.clear();
+    started();
+    ASSERT_TRUE(runFor(300));
+    EXPECT_NE(samples().loadProblem(), "") << "nothing is told";
+    EXPECT_EQ(records(), expected);
+    const Log shown = entries("ShowMessage");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("The damaged sample catalogue is kept as:"), std::string::npos) << shown[0];
+    main->PrepareExit();
+    main.reset();
+    std::filesystem::remove(kept);
+  }
 }
 
 // An installation without a catalogue (the library's file gone, or no sample

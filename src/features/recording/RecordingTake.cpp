@@ -23,6 +23,7 @@
 #include "platform/files/FramePeaks.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -191,8 +192,12 @@ void qb_RecordingStudio::StartRecording() {
   });
   showDisplayName(foundation().toolBox2.FindFile(savePath));  // 3
   emptyWaveDisplay();                                         // 4
-  // 5. The take's working file; the recording writes its own over one that stays.
-  if (foundation().toolBox2.CheckFile(takeFile)) guarded([&] { foundation().toolBox2.KillWorkingFile(takeFile); });
+  // 5. The take's working file, a person's work until it is saved: a start
+  // after the program was killed keeps it. The recording writes its own over
+  // the last take's, saved or not.
+  for (const std::string& earlier : {takeFile, plat::files::workOfThisRun(kTakeName)})
+    if (foundation().toolBox2.CheckFile(earlier)) guarded([&] { foundation().toolBox2.KillWorkingFile(earlier); });
+  takeFile = plat::files::workOfThisRun(kTakeName);
   guarded([] {  // 6
     plat::toollib::AStopInput();
     plat::toollib::AStartInput();
@@ -382,6 +387,10 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   placeTake([&](double done) { return shown(kWritingShare + done * (1.0 - kWritingShare)); });  // 6, 7
   takeSaved = true;
   work.reset();
+  // Saved, the take is no longer work a crash could lose: a start after one
+  // does not offer it again. (Where it cannot be renamed, it would be.)
+  if (const std::string saved = plat::files::workingFile(kTakeName); plat::files::renameFile(takeFile, saved))
+    takeFile = saved;
   showDisplayName("");  // 8
   emptyWaveDisplay();   // 9
   if (!withFX || newSampleIndex == 0) return;
@@ -477,4 +486,39 @@ void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {
   takeRecorded = false;
   showDisplayName("");
   showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));
+}
+
+// ---------------------------------------------------------------- takes of a killed run
+
+void qb_RecordingStudio::LoadAtStart() {
+  guarded([&] {
+    for (const std::string& left : plat::files::workLeft(kTakeName))
+      if (std::string kept = keepLeftTake(left); !kept.empty()) keptTakes.push_back(std::move(kept));
+  });
+}
+
+std::string qb_RecordingStudio::keepLeftTake(const std::string& left) {
+  // Cut off while it was written, its header names none of its frames yet.
+  const int64_t frames = plat::media::mendWaveLengths(left);
+  if (frames == 0) {
+    // Stopped before anything came in: nothing was made.
+    foundation().toolBox2.KillWorkingFile(left);
+    return {};
+  }
+  std::string label;
+  const std::string target = guardedOr(std::string(), [&] {
+    return foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "record", label, "");
+  });
+  if (!target.empty() && plat::files::renameFile(left, target)) return target;
+  // Where the takes' folder takes no file, the take stays where it is, by
+  // its place on the computer, and is offered again at the next start.
+  return plat::files::toHost(left).string();
+}
+
+void qb_RecordingStudio::TellStartProblems() {
+  if (keptTakes.empty()) return;
+  std::string where;
+  for (const std::string& kept : keptTakes) where += (where.empty() ? "" : "\r\n") + kept;
+  keptTakes.clear();
+  guarded([&] { foundation().toolBox.FileMessage("M_TAKE_KEPT", where); });
 }

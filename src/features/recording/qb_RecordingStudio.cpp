@@ -171,7 +171,7 @@ void qb_RecordingStudio::SecondInit() {
   actualSubScene = kRecPage;                                              // 4
   SelectRecordInput("mic");
   // 5: outside the installation, which may be read-only.
-  takeFile = plat::files::workingFile("RecordTemp.wav");
+  takeFile = plat::files::workOfThisRun(kTakeName);
   pitchedTakeFile = plat::files::workingFile("PitchRecordTemp.wav");
   recordWaveEditor = guardedOr<plat::waveeditor::WaveEditor*>(nullptr, [&]() -> plat::waveeditor::WaveEditor* {  // 6
     auto* element = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("RS_WAVEGRAPH"));

@@ -34,6 +34,10 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void FirstInit() override;
   // The first entry's set-up; later calls return at once.
   void SecondInit() override;
+  // The takes a run killed before they were saved are put beside the
+  // person's takes, and said so once the surface is up.
+  void LoadAtStart() override;
+  void TellStartProblems() override;
   // The switches and the target track as shown beside what they hold.
   std::vector<ShownValue> ShownValues();
   static int32_t inputLevel(double value);
@@ -136,6 +140,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
     bool waitCursor;
   };
   static const Route kRoutes[];
+  // The take's working file: a person's work until it is saved (workOfThisRun), a plain working file after.
+  static constexpr const char* kTakeName = "RecordTemp.wav";
 
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   qb_AudioProxy& proxy();
@@ -213,6 +219,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool takeAtItsEnd();
   // The tempo the main screen sets the song to.
   int32_t songTempo();
+  // A take a killed run left, made whole as a WAV and put under a free name
+  // beside the person's takes: where it lies now, "" when it held nothing.
+  std::string keepLeftTake(const std::string& left);
 
   // CD grabbing
   void SeekGrabPosition(const std::string& value);
@@ -240,4 +249,6 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // with the take, whichever page shows by then.
   bool songWithTake = false;
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
+  // Where the takes of killed runs were kept at this start, to be told.
+  std::vector<std::string> keptTakes;
 };

@@ -134,6 +134,7 @@ class RecordReader {
     r = SampleRecord{};
     inStep_ = true;
     shaped_ = true;
+    lineInQuote_ = false;
     int16_t bars = 0;
     std::string suffix;
     const bool whole = number(r.number) && number(r.block) && textItem(r.taggedName) && number(r.blockStart) &&
@@ -155,6 +156,11 @@ class RecordReader {
   // the writer gives a record.
   bool inStep() const { return inStep_; }
   bool shaped() const { return inStep_ && shaped_; }
+  // Its items quoted and bare as the writer puts them, whether or not each number reads.
+  bool inShape() const { return shaped_; }
+  // A quoted item of the last record read holds a line end: a name may, but
+  // so does a line cut in half, its quote swallowing the lines after it.
+  bool lineInQuote() const { return lineInQuote_; }
 
  private:
   static float displayLengthOf(int16_t group, float length) {
@@ -163,21 +169,21 @@ class RecordReader {
     return 0.0f;
   }
 
-  bool textItem(RecordText& out) {
-    if (!items_.next(item_)) return false;
-    shaped_ = shaped_ && items_.quoted();
-    out = item_;
-    return true;
-  }
+  // A text item, quoted as the writer writes it.
   bool quotedItem(std::string& out) {
     if (!items_.next(out)) return false;
     shaped_ = shaped_ && items_.quoted();
+    lineInQuote_ = lineInQuote_ || (items_.quoted() && out.find_first_of("\r\n") != std::string::npos);
+    return true;
+  }
+  bool textItem(RecordText& out) {
+    if (!quotedItem(item_)) return false;
+    out = item_;
     return true;
   }
   // An item that most records share.
   bool commonItem(RecordText& out) {
-    if (!items_.next(item_)) return false;
-    shaped_ = shaped_ && items_.quoted();
+    if (!quotedItem(item_)) return false;
     out = RecordText::common(item_);
     return true;
   }
@@ -196,30 +202,31 @@ class RecordReader {
 
   bool fileItem(SampleRecord& r) {
     const bool raw = r.block == sampleblock::kRawFileLine;
-    if (!(raw ? items_.line(item_) : items_.next(item_))) return false;
-    shaped_ = shaped_ && (raw || items_.quoted());
+    if (raw ? !items_.line(item_) : !quotedItem(item_)) return false;
     r.file = item_;
     return true;
   }
 
   ItemReader& items_;
   std::string item_;  // the item being read, before it is kept
-  bool inStep_ = true, shaped_ = true;
+  bool inStep_ = true, shaped_ = true, lineInQuote_ = false;
 };
 
 // Where a record does not read in step (an item that is no number) and the
-// one after it does not either, lines are missing: the item from which two
-// records in a row have the writer's shape again, within two records' items
-// of the damaged one's start, or nothing.
+// one after it does not either, lines are missing: the line from which two
+// records in a row have the writer's shape again, within two records' lines
+// of the damaged one's start, or nothing. By lines, not items: a line cut
+// in half whose quote swallowed the next ones is passed over as one line.
 std::optional<std::size_t> stepAgain(ItemReader& items, RecordReader& reader, std::size_t start) {
   const std::string damage = reader.damage;
   SampleRecord probe;
   std::string skipped;
   std::optional<std::size_t> found;
+  std::size_t from = start;
   for (std::size_t skip = 1; skip <= 2 * kItemsPerRecord && !found; ++skip) {
-    items.seek(start);
-    for (std::size_t i = 0; i < skip; ++i) items.next(skipped);
-    const std::size_t from = items.at();
+    items.seek(from);
+    if (!items.line(skipped)) break;
+    from = items.at();
     if (items.atEnd()) break;
     if (reader.read(probe) && reader.shaped() && (items.atEnd() || (reader.read(probe) && reader.shaped())))
       found = from;
@@ -247,13 +254,35 @@ std::string read(std::string_view bytes, std::vector<std::string>& header,
 
   RecordReader reader(items);
   SampleRecord r, next;
+  // The records so far have the writer's shape: one that has not lost a
+  // line (or had one cut in half, its quote swallowing the next), and the
+  // records after it read as the one after it, are found again by theirs.
+  bool shapedSoFar = true;
   while (!items.atEnd()) {
     const std::size_t start = items.at();
     if (!reader.read(r)) {
       if (damage.empty()) damage = "the last record is cut short";
       break;
     }
-    if (!reader.inStep()) {
+    const bool inShape = reader.inShape(), inStep = reader.inStep();
+    if (shapedSoFar && (!inShape || reader.lineInQuote())) {
+      const std::size_t after = items.at();
+      const std::string first = reader.damage;
+      // A line end in a quoted item of a record of the writer's shape is a
+      // name's own unless the record after it is thrown out of shape.
+      const bool damaged = !inShape || (!items.atEnd() && !(reader.read(next) && reader.inShape()));
+      const std::optional<std::size_t> from = damaged ? stepAgain(items, reader, start) : std::nullopt;
+      reader.damage = first;
+      if (from && *from > start) {
+        // Its fields after the gap are the next one's: it is left out, whole records are not.
+        if (damage.empty()) damage = "a record lost a line inside the file";
+        items.seek(*from);
+        continue;
+      }
+      items.seek(after);
+    }
+    shapedSoFar = shapedSoFar && inShape;
+    if (!inStep) {
       // One item that is no number in a record in step keeps the record, that field at its default.
       const std::size_t after = items.at();
       const std::string first = reader.damage;

@@ -437,6 +437,12 @@ struct HeldSounds {
   std::size_t bytes = 0;
 };
 HeldSounds heldSounds();
+// The song's own samples (the clips' and the pads', as GetImportSample names
+// them), each once: its name and the file it is played from.
+struct SampleFile {
+  std::string name, file;
+};
+std::vector<SampleFile> songSamples();
 
 // A sound of the program's own WAV players (the pre-listen of a sample),
 // played once through the engine's output beside everything else: heard on

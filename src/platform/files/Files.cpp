@@ -848,18 +848,21 @@ std::string tempFolder() {
 namespace {
 
 constexpr std::string_view kWorking = ".tmp~";
+// The mark of a working file that holds a person's work (workOfThisRun):
+// a start after a kill leaves it, and the file written beside it, to its owner.
+constexpr std::string_view kWork = ".work~";
 // The list of this process's files written beside their targets, in the
 // temporary folder under a working name of its own.
 constexpr std::string_view kWritesList = "quelbo-writes";
 
-std::string processMark() { return std::string(kWorking) + std::to_string(::getpid()); }
+std::string processMark(std::string_view mark = kWorking) { return std::string(mark) + std::to_string(::getpid()); }
 
-// The process id of a working name ("a.mix.tmp~123" -> 123, "take.tmp~123.wav"
+// The process id of a name marked so ("a.mix.tmp~123" -> 123, "take.tmp~123.wav"
 // -> 123); 0 for any other name.
-pid_t workingProcess(std::string_view name) {
-  const std::size_t at = name.rfind(kWorking);
+pid_t markedProcess(std::string_view name, std::string_view mark) {
+  const std::size_t at = name.rfind(mark);
   if (at == std::string_view::npos) return 0;
-  std::string_view digits = name.substr(at + kWorking.size());
+  std::string_view digits = name.substr(at + mark.size());
   // An ending after the number (workingFile's) is one "." and letters, no further name.
   if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
     const std::string_view ending = digits.substr(dot + 1);
@@ -874,24 +877,61 @@ pid_t workingProcess(std::string_view name) {
   }
   return pid;
 }
+pid_t workingProcess(std::string_view name) { return markedProcess(name, kWorking); }
+
+// A file of a person's work: the working file itself, or the one written beside it until it is whole.
+bool holdsWork(const fs::path& p) { return p.filename().string().find(kWork) != std::string::npos; }
 
 // A process that is gone can leave no write unfinished any more.
 bool processGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+std::pair<std::string_view, std::string_view> stemAndEnding(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+  return {stem, name.substr(stem.size())};
+}
 
 }  // namespace
 
 std::string workingName(std::string_view winPath) { return std::string(winPath) + processMark(); }
 
 std::string workingFile(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-  const std::string_view ending = name.substr(stem.size());
+  const auto [stem, ending] = stemAndEnding(name);
   return tempFolder() + std::string(stem) + processMark() + std::string(ending);
 }
 
 namespace files_numbered {
 std::size_t cutWithin(std::string_view stem, std::size_t room);
 }  // namespace files_numbered
+
+std::string workOfThisRun(std::string_view name) {
+  const auto [stem, ending] = stemAndEnding(name);
+  return tempFolder() + std::string(stem) + processMark(kWork) + std::string(ending);
+}
+
+std::vector<std::string> workLeft(std::string_view name) {
+  const auto [stem, ending] = stemAndEnding(name);
+  const std::string start = std::string(stem) + std::string(kWork);
+  const fs::path folder = toHost(tempFolder());
+  std::vector<std::pair<fs::file_time_type, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    if (file.rfind(start, 0) != 0 || !fs::is_regular_file(it->symlink_status(ec))) continue;
+    // The file being written beside it when its process was killed: "<work>.tmp~<same id>".
+    std::string_view whole = file;
+    const pid_t writer = workingProcess(file);
+    if (writer != 0) whole = whole.substr(0, whole.rfind(kWorking));
+    const pid_t pid = markedProcess(whole, kWork);
+    if ((writer != 0 && writer != pid) || !processGone(pid)) continue;
+    if (whole.substr(start.size() + std::to_string(pid).size()) != ending) continue;
+    found.emplace_back(it->last_write_time(ec), std::string(kTemp) + file);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
 
 fs::path temporaryBeside(const fs::path& target) {
   // A name as long as the file system takes leaves no room for the mark: the
@@ -919,6 +959,8 @@ int32_t removeLeftovers() {
   int32_t removed = 0;
   const auto remove = [&removed](const fs::path& p) {
     std::error_code failed;
+    // A person's work is its owner's to take back (workLeft), whole or in part.
+    if (holdsWork(p)) return;
     if (fs::is_regular_file(fs::symlink_status(p, failed)) && fs::remove(p, failed)) {
       ++removed;
       forgetListings(p);
@@ -945,8 +987,10 @@ void removeOwnWorkingFiles() {
   const fs::path folder = toHost(kTemp);
   std::error_code ec;
   std::vector<fs::path> own;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (workingProcess(it->path().filename().string()) == ::getpid()) own.push_back(it->path());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (workingProcess(name) == ::getpid() || markedProcess(name, kWork) == ::getpid()) own.push_back(it->path());
+  }
   for (const fs::path& p : own) {
     if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
     forgetListings(p);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::files {
 
@@ -24,9 +25,21 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target);
 // its ending kept for readers that go by it. Never in the installation, which
 // may be read-only; removeLeftovers takes what a killed run left of it.
 std::string workingFile(std::string_view name);
+// A working file of this process in the temporary folder that holds what a
+// person made and has not saved yet (a take as it is recorded):
+// "C:\WINDOWS\TEMP\<stem>.work~<process id><ending>". As workingFile's, it
+// goes at the end of the run; but a start after the process was killed
+// leaves it, and the file written beside it until it was whole, to be
+// taken back (workLeft).
+std::string workOfThisRun(std::string_view name);
+// At start: what processes that are gone left of workOfThisRun(name), oldest
+// first, whole or written in part (the file beside it, "<work>.tmp~<id>"). The
+// caller takes each away; one left where it is is found again at the next start.
+std::vector<std::string> workLeft(std::string_view name);
 // At start: removes what processes of the program that are gone (killed
 // while writing) left: working files in the temporary folder, and those
-// their lists name beside their targets. Never a file of a running process.
+// their lists name beside their targets. Never a file of a running process,
+// nor one of a person's work (workOfThisRun).
 // The number of files removed.
 int32_t removeLeftovers();
 // At the end of a run: this process's own working files in the temporary

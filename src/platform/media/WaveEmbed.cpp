@@ -168,6 +168,7 @@ struct Library {
   // The stretch of the file whose end holds the waves read: the whole file, or the engine's part of a mix.
   uint64_t stretchAt = 0;
   uint64_t stretchSize = kToTheEnd;
+  bool stretchCut = false;  // the file ends inside the stretch
   std::string destination;
   std::vector<Wave> waves;
   std::vector<WaveToEmbed> toEmbed;
@@ -348,14 +349,20 @@ std::optional<uint64_t> firstMagic(const files::FileReader& in, uint64_t from, u
 // (its trailer's start); `moved` when not where the trailer says: a length
 // one byte off, a 32-bit length where the section is past 4 GiB or where a
 // 64-bit one belongs. Failing those, the first magic of the stretch. None
-// when the stretch ends in no trailer.
+// when the stretch ends in no trailer, unless the file was `cut` inside the
+// stretch: its list then runs from the first magic to where the file ends.
 struct Located {
   uint64_t start = 0;
   uint64_t end = 0;
   bool moved = false;
 };
-std::optional<Located> locateList(const files::FileReader& in, uint64_t at, uint64_t size) {
-  if (at > in.size() || size > in.size() - at || size < kTrailer) return std::nullopt;
+std::optional<Located> locateList(const files::FileReader& in, uint64_t at, uint64_t size, bool cut) {
+  if (at > in.size() || size > in.size() - at) return std::nullopt;
+  if (cut) {
+    const std::optional<uint64_t> m = firstMagic(in, at, at + size);
+    return m ? std::optional<Located>(Located{*m, at + size, true}) : std::nullopt;
+  }
+  if (size < kTrailer) return std::nullopt;
   const std::string tail = tailOf(in, at, size);
   if (const std::optional<Announced> a = announcedSection(tail, size)) {
     const uint64_t end = at + size - a->trailer;
@@ -393,8 +400,8 @@ struct ListRead {
   bool damaged = false;
 };
 std::optional<ListRead> readEmbeddedList(const files::FileReader& in, uint64_t at, uint64_t size,
-                                         std::vector<EmbeddedWave>& out) {
-  const std::optional<Located> list = locateList(in, at, size);
+                                         std::vector<EmbeddedWave>& out, bool cut) {
+  const std::optional<Located> list = locateList(in, at, size, cut);
   if (!list) return std::nullopt;
   out.clear();
   StretchReader r(in, list->start, list->end);
@@ -714,12 +721,13 @@ std::size_t waveSectionStart(std::string_view fileBytes) {
 
 namespace {
 
-int32_t openWaveStretch(std::string utf8Path, uint64_t at, uint64_t size) {
+int32_t openWaveStretch(std::string utf8Path, uint64_t at, uint64_t size, bool cut = false) {
   Library& l = lib();
   l.mode = Mode::Open;
   l.mixPath = std::move(utf8Path);
   l.stretchAt = at;
   l.stretchSize = size;
+  l.stretchCut = cut;
   l.waves.clear();
   l.embedded.clear();
   return files::fileExists(l.mixPath) ? 1 : 0;
@@ -730,13 +738,13 @@ int32_t openWaveStretch(std::string utf8Path, uint64_t at, uint64_t size) {
 int32_t fnOpenMixFile(const char* path) { return openWaveStretch(utf8(path), 0, kToTheEnd); }
 
 // The path as given: a name the code page cannot spell opens all the same.
-int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size) {
-  return openWaveStretch(std::string(winPath), offset, size);
+int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size, bool cut) {
+  return openWaveStretch(std::string(winPath), offset, size, cut);
 }
 
-uint64_t bytesBeforeWaves(const files::FileReader& file, uint64_t offset, uint64_t size) {
+uint64_t bytesBeforeWaves(const files::FileReader& file, uint64_t offset, uint64_t size, bool cut) {
   std::vector<EmbeddedWave> waves;
-  const std::optional<ListRead> list = readEmbeddedList(file, offset, size, waves);
+  const std::optional<ListRead> list = readEmbeddedList(file, offset, size, waves, cut);
   return list ? list->start - offset : size;
 }
 
@@ -825,7 +833,7 @@ int32_t fnReadWaveList() {
   if (in == nullptr) return 0;
   const uint64_t at = std::min(l.stretchAt, in->size());
   const uint64_t size = std::min(l.stretchSize, in->size() - at);
-  const std::optional<ListRead> list = readEmbeddedList(*in, at, size, l.embedded);
+  const std::optional<ListRead> list = readEmbeddedList(*in, at, size, l.embedded, l.stretchCut);
   l.damaged = list && list->damaged;
   l.listedFileSize = in->size();
   return static_cast<int32_t>(l.embedded.size());

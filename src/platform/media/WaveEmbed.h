@@ -41,11 +41,13 @@ namespace plat::media {
 void fnAbandonWaveList();
 // As fnOpenMixFile, for reading the waves embedded at the end of a stretch of
 // the file, `size` bytes from `offset` (the engine's part of a mix file).
-[[nodiscard]] int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);
+// `cut`: the file ends inside the stretch, `size` being what it has of it;
+// the list is then what follows the first magic, read as a damaged one.
+[[nodiscard]] int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size, bool cut = false);
 // The bytes of such a stretch in front of its waves: all `size` when it has
 // none. A list its trailer places wrongly (a length one byte off, or cut to
 // 32 bits) is found near where it says. Reads the list, no samples.
-uint64_t bytesBeforeWaves(const plat::files::FileReader& file, uint64_t offset, uint64_t size);
+uint64_t bytesBeforeWaves(const plat::files::FileReader& file, uint64_t offset, uint64_t size, bool cut = false);
 // Reads the list of the open file; the number of waves read. Of a damaged
 // list (see waveListDamaged) the entries read whole up to the first that is
 // not. The samples stay in the file until a wave is extracted.

@@ -557,4 +557,39 @@ bool WaveWriter::commit() {
 
 void WaveWriter::abandon() { out_.reset(); }
 
+int64_t mendWaveLengths(std::string_view winPath) {
+  const int64_t size = plat::files::fileLength(winPath);
+  // The chunks before the samples are looked for in the file's first bytes.
+  constexpr std::size_t kFront = 4096;
+  const std::string front = plat::files::readPart(winPath, 0, kFront);
+  const auto le = [&front](std::size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(front[at + std::size_t(i)]);
+    return v;
+  };
+  if (front.size() < 12 || front.compare(0, 4, "RIFF") != 0 || front.compare(8, 4, "WAVE") != 0) return -1;
+  uint64_t blockAlign = 0;
+  std::size_t at = 12;
+  while (at + 8 <= front.size()) {
+    const std::string_view id(front.data() + at, 4);
+    const uint64_t length = le(at + 4, 4);
+    if (id == "data") break;
+    if (id == "fmt " && at + 8 + 16 <= front.size() && le(at + 8, 2) == 1) blockAlign = le(at + 8 + 12, 2);
+    at += 8 + length + (length & 1);
+  }
+  if (blockAlign == 0 || at + 8 > front.size() || size < static_cast<int64_t>(at + 8)) return -1;
+  const uint64_t start = at + 8;
+  // A WAV's sizes are 32-bit: frames beyond them cannot be told of.
+  const uint64_t most = (UINT32_MAX - (start - 8)) / blockAlign * blockAlign;
+  const uint64_t data = std::min((static_cast<uint64_t>(size) - start) / blockAlign * blockAlign, most);
+  std::string riff, chunk;
+  for (int i = 0; i < 4; ++i) {
+    riff.push_back(static_cast<char>(((start - 8 + data) >> (8 * i)) & 0xFF));
+    chunk.push_back(static_cast<char>((data >> (8 * i)) & 0xFF));
+  }
+  const std::unique_ptr<plat::files::FileWriter> out = plat::files::FileWriter::update(winPath, start + data);
+  if (out == nullptr || !out->writeAt(4, riff) || !out->writeAt(start - 4, chunk) || !out->commit()) return -1;
+  return static_cast<int64_t>(data / blockAlign);
+}
+
 }  // namespace plat::media

@@ -111,6 +111,12 @@ enum class Kernel { Converter, PhaseTable };
 int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
                    const std::function<bool(double)>& goOn = {}, Kernel kernel = Kernel::Converter);
 
+// A WAV whose writer was killed before it put the lengths into its header:
+// they are made those of the whole frames on disk (a frame cut short is cut
+// off), in place, so that it reads and plays as far as it was written. The
+// frames it holds, or -1 when it is no PCM WAV or cannot be written.
+[[nodiscard]] int64_t mendWaveLengths(std::string_view winPath);
+
 // A 16-bit PCM WAV file written in pieces through the files layer's writer:
 // the target appears only on commit(), whole, or stays as it was.
 class WaveWriter {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "features/samplepool/CatalogueFile.h"
@@ -200,6 +201,72 @@ TEST(CatalogueFile, DamageIsNamedAndNoFieldCarriesOver) {
   EXPECT_EQ(cat.record(2)->number, 21500);
   const SampleCatalogue after = loaded(cutInside);
   for (const char* name : {"One", "Two", "Four", "Five", "Six"}) EXPECT_NE(after.find(name), 0) << name;
+}
+
+// A record that lost any one of its lines inside the file, or had a quoted
+// line cut in half, its quote swallowing the lines after it, is left out and
+// told; every whole record around it is kept with its own fields, none with
+// another's.
+TEST(CatalogueFile, ARecordThatLostALineIsLeftOutAndTheWholeOnesAreKept) {
+  std::vector<Rec> recs;
+  for (int i = 1; i <= 5; ++i) {
+    Rec r = named("Name " + std::to_string(i), "s" + std::to_string(i));
+    r.number = std::to_string(21500 + i);
+    r.blockLength = std::to_string(1000 + i);
+    r.bars = std::to_string(i);
+    r.spareNumber = std::to_string(i);
+    r.spareText = "spare " + std::to_string(i);
+    recs.push_back(r);
+  }
+  recs[3].block = "10", recs[3].file = "C:\\My Sounds\\a, b.wav", recs[3].group = "12";
+  const SampleCatalogue whole = loaded(catalogueOf(recs));
+  ASSERT_EQ(whole.count(), 5);
+  const std::size_t head = catalogueOf({}).size();
+  // The third record's lines between the whole ones.
+  const auto withThird = [&](const std::vector<std::string>& third) {
+    return catalogueOf({recs[0], recs[1]}) + cattest::lines(third) + catalogueOf({recs[3], recs[4]}).substr(head);
+  };
+  struct Cut {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Cut> cuts;
+  const std::vector<std::string> third = recs[2].toLines();
+  for (std::size_t line = 0; line < third.size(); ++line) {
+    std::vector<std::string> lost = third;
+    lost.erase(lost.begin() + static_cast<std::ptrdiff_t>(line));
+    cuts.push_back({"line " + std::to_string(line + 1) + " lost", withThird(lost)});
+    if (third[line].front() != '"') continue;
+    std::vector<std::string> half = third;
+    half[line].resize((half[line].size() + 1) / 2);
+    cuts.push_back({"line " + std::to_string(line + 1) + " cut in half, its quote open", withThird(half)});
+  }
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    std::string damage;
+    const SampleCatalogue cat = loaded(cut.bytes, &damage);
+    EXPECT_NE(damage, "") << "nothing is told";
+    EXPECT_EQ(cat.count(), 4);
+    EXPECT_EQ(cat.find(whole.record(3)->displayName.str()), 0) << "the damaged record is kept";
+    for (const int i : {1, 2, 4, 5}) {
+      const SampleRecord* was = whole.record(i);
+      const SampleRecord* now = cat.record(cat.find(was->displayName.str()));
+      ASSERT_NE(now, nullptr) << "record " << i << " is lost";
+      EXPECT_EQ(std::make_tuple(now->number, now->block, now->taggedName.str(), now->blockStart, now->blockLength,
+                                now->suffix.str(), now->length, now->group, now->file.str(), now->spareNumber,
+                                now->spareText.str()),
+                std::make_tuple(was->number, was->block, was->taggedName.str(), was->blockStart, was->blockLength,
+                                was->suffix.str(), was->length, was->group, was->file.str(), was->spareNumber,
+                                was->spareText.str()))
+          << "record " << i;
+    }
+  }
+  // A name of its own that holds a line end is no damage.
+  recs[2].name = "two\r\nlines";
+  std::string damage;
+  const SampleCatalogue named2 = loaded(catalogueOf(recs), &damage);
+  EXPECT_EQ(damage, "");
+  EXPECT_EQ(named2.count(), 5);
 }
 
 TEST(CatalogueFile, DeletedRecordsAreLeftOutAndTheRestNumberedWithoutGap) {

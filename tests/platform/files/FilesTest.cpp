@@ -904,6 +904,53 @@ TEST_F(Files, WorkingFilesOfARunThatIsGoneAreRemovedAtTheNextStart) {
   for (const Case& c : cases) fs::remove(temp / c.name);
 }
 
+// A working file of a person's work (a take as it is recorded) outlives a
+// run that was killed, whole or as it was being written, even where the
+// run's list of writes names it: the next start finds it for its owner,
+// and nothing of a running process or of another name. At the end of a
+// run that is not killed its own goes as any working file does.
+TEST_F(Files, APersonsWorkOfARunThatIsGoneIsFoundAtTheNextStart) {
+  const std::string own = files::workOfThisRun("RecordTemp.wav");
+  EXPECT_EQ(own, files::tempFolder() + "RecordTemp.work~" + std::to_string(::getpid()) + ".wav");
+  ASSERT_TRUE(files::writeAll(own, "mine"));
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string work = "RecordTemp.work~" + std::to_string(gone) + ".wav";
+  const std::string running = "RecordTemp.work~" + std::to_string(::getppid()) + ".wav";
+  struct Case {
+    std::string name;
+    bool found;
+  };
+  const Case cases[] = {
+      {work, true},
+      {work + ".tmp~" + std::to_string(gone), true},
+      {running, false},
+      {running + ".tmp~" + std::to_string(gone), false},
+      {"Other.work~" + std::to_string(gone) + ".wav", false},
+      {work + ".bak", false},
+  };
+  const fs::path temp = files::toHost(files::tempFolder());
+  for (const Case& c : cases) std::ofstream(temp / c.name) << "left";
+  const fs::path list = temp / ("quelbo-writes.tmp~" + std::to_string(gone));
+  std::ofstream(list) << (temp / cases[1].name).string() << "\n";
+  files::removeLeftovers();
+  EXPECT_FALSE(fs::exists(list));
+  std::vector<std::string> found;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(fs::exists(temp / c.name)) << c.name << " was removed";
+    if (c.found) found.push_back(files::tempFolder() + c.name);
+  }
+  std::vector<std::string> left = files::workLeft("RecordTemp.wav");
+  std::sort(left.begin(), left.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(left, found);
+  files::removeOwnWorkingFiles();
+  EXPECT_FALSE(files::fileExists(own));
+  for (const Case& c : cases) fs::remove(temp / c.name);
+}
+
 // A copy, and so a working file put in place, goes through the one writer:
 // a disk that fills up stops it and leaves the target as it was.
 TEST_F(Files, ACopyThatFindsNoRoomLeavesTheTargetAsItWas) {

@@ -217,6 +217,53 @@ TEST_F(WaveReaderFloats, AreTheSixteenBitSamplesScaled) {
   }
 }
 
+// A WAV whose writer was killed before it put the lengths into its header
+// (they say no frames) is made to say the whole frames on disk, a frame cut
+// short cut off, and reads as far as it was written; with a chunk before its
+// samples too. A file that is no PCM WAV is left as it is.
+class MendedWave : public MediaFixture {};
+
+TEST_F(MendedWave, ReadsAsFarAsItWasWritten) {
+  namespace wave = testsupport::wave;
+  const std::string samples = wave::sine16(1000, 2);
+  const auto killed = [](const std::string& before) {
+    // The lengths as the writer leaves them until it closes: none.
+    return "RIFF" + wave::le32(0) + "WAVE" + wave::fmt(1, 2, 44100, 16) + before + "data" + wave::le32(0);
+  };
+  struct Cut {
+    const char* what;
+    std::string front;  // the file's bytes before its samples
+    std::size_t sampleBytes;
+    int64_t frames;  // -1: not mended
+  };
+  const Cut cuts[] = {
+      {"after its header", killed(""), 0, 0},
+      {"inside a frame", killed(""), 4 * 500 + 3, 500},
+      {"after its last frame", killed(""), samples.size(), 1000},
+      {"a chunk before its samples", killed(wave::chunk("LIST", "INFOabc")), 4 * 321 + 1, 321},
+      {"no WAV", "RIFX" + std::string(40, '\0'), 400, -1},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    const std::string bytes = cut.front + samples.substr(0, cut.sampleBytes);
+    ASSERT_TRUE(plat::files::writeAll("C:\\take.wav", bytes));
+    EXPECT_EQ(plat::media::mendWaveLengths("C:\\take.wav"), cut.frames);
+    std::string after;
+    ASSERT_TRUE(plat::files::readAll("C:\\take.wav", after));
+    if (cut.frames < 0) {
+      EXPECT_EQ(after, bytes);
+      continue;
+    }
+    EXPECT_EQ(after.size(), cut.front.size() + std::size_t(cut.frames) * 4);
+    const wave::Samples read = wave::read(host("C:\\take.wav"));
+    EXPECT_EQ(read.frames(), cut.frames);
+    for (std::size_t i = 0; i < read.values.size(); ++i)
+      ASSERT_EQ(int16_t(std::lround(read.values[i] * 32768.0f)),
+                int16_t(uint8_t(samples[2 * i]) | (uint8_t(samples[2 * i + 1]) << 8)))
+          << "sample " << i;
+  }
+}
+
 // A file copied at another rate is converted while it is read and written:
 // what is written is the whole conversion, in order; a stop, even with
 // blocks under way, is told.

@@ -314,23 +314,40 @@ int32_t DeleteSound(char* name) {
   return 0;
 }
 
-int32_t GetImportSample(char* name) {
-  logCall("GetImportSample", {argOut()});
-  detail::State& s = state();
-  // The user samples (own wave files) the song uses, one per call, each once; then an empty name.
-  // The drum pads' sounds are the mix's too: its groove plays them, and a mix
-  // that carries its samples must bring them where their files are gone.
-  std::vector<std::string> names;
+namespace {
+
+// The user samples (own wave files) the song uses, each once by its name.
+// The drum pads' sounds are the mix's too: its groove plays them, and a mix
+// that carries its samples must bring them where their files are gone.
+std::vector<SoundRef> ownSamples(const detail::State& s) {
+  std::vector<SoundRef> out;
   std::set<std::string> seen;
   const auto add = [&](const SoundRef& sound) {
     if (sound.isWave == 1 && !sound.file.empty() && !sound.name.empty() && seen.insert(sound.name).second)
-      names.push_back(sound.name);
+      out.push_back(sound);
   };
   for (const Clip& c : s.model.song().clips)
     if (c.kind == ClipKind::Sample) add(c.sound);
   for (const Pad& pad : s.generators.pads) add(pad.sound);
-  if (s.importCursor < names.size()) {
-    detail::out(name, names[s.importCursor++]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<SampleFile> songSamples() {
+  const detail::State& s = state();
+  std::vector<SampleFile> out;
+  for (const SoundRef& sound : ownSamples(s)) out.push_back({sound.name, s.library.pathOf(sound)});
+  return out;
+}
+
+int32_t GetImportSample(char* name) {
+  logCall("GetImportSample", {argOut()});
+  detail::State& s = state();
+  // The song's own samples, one per call; then an empty name.
+  const std::vector<SoundRef> samples = ownSamples(s);
+  if (s.importCursor < samples.size()) {
+    detail::out(name, samples[s.importCursor++].name);
   } else {
     detail::out(name, "");
     s.importCursor = 0;
