@@ -306,6 +306,9 @@ TEST_F(MixerSceneTest, AMixSavedAndOpenedThroughTheFileDialogBringsBackEveryMixe
 
   toMainScene();
   menuEntry(1);
+  // The mixer's changes are the song's: the person says they may go.
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
   ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
   typeName("mixer song.mix");
   ASSERT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\mixer song.mix");
