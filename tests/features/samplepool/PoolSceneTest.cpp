@@ -258,6 +258,7 @@ TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition)
 }
 
 TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
+  for (const char* f : {"a.wav", "b.wav", "c.wav"}) put(std::string(kLibrary) + f, wave(8000));
   startEngine();
   started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"),
            own("Mine B", std::string(kLibrary) + "b.wav", "60002"),
@@ -351,6 +352,7 @@ TEST_F(PoolSceneTest, ASampleDroppedOnACategoryButtonMovesToItsGroup) {
 // release, a modifier or Delete elsewhere is left to the scene beneath.
 TEST_F(PoolSceneTest, ItsKeysStepTheListAndDeleteOnlyOwnSamples) {
   namespace vk = plat::gui::vk;
+  put(std::string(kLibrary) + "a.wav", wave(8000));
   startEngine();
   started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), cattest::Rec{}});
   const struct {
