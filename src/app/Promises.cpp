@@ -105,27 +105,6 @@ uint64_t sampleListBytes() {
 namespace {
 
 constexpr AllowedBreak kAllowedBreaks[] = {
-    {promise::kWorkKept, "the take|is not offered back",
-     "a start removes the take a killed run left instead of offering it back"},
-    {promise::kWorkKept, "the take|as the person ended the program",
-     "the close button and Esc end the program without naming an unsaved take"},
-    {promise::kWorkKept, "the studio edit|as the person ended the program",
-     "the close button and Esc end the program without naming the effects studio's unsaved edits"},
-    {promise::kWorkKept, "pattern|as the person ended the program",
-     "edits of the hyper, bass and groove patterns do not count as changes of the song: the close button and Esc "
-     "end the program without the discard question"},
-    {promise::kWorkKept, "the mixer|as the person ended the program",
-     "edits of the mixer's settings do not count as changes of the song: the close button and Esc end the program "
-     "without the discard question"},
-    {promise::kWorkKept, "pattern|went, and the person",
-     "edits of the hyper, bass and groove patterns do not count as changes of the song: \"Load mix...\" and "
-     "\"New mix\" replace them without the discard question"},
-    {promise::kWorkKept, "the mixer|went, and the person",
-     "edits of the mixer's settings do not count as changes of the song: \"Load mix...\" and \"New mix\" "
-     "replace them without the discard question"},
-    {promise::kWorkKept, "the pool sample|went, and the person",
-     "the pool's \"Delete sample\", opened by a right-click on another sample than the selected one, deletes the "
-     "selected one"},
     {promise::kWorkKept, "the take|went, and the person",
      "Record starts a new take over one not saved without a question"},
     {promise::kWorkKept, "the studio edit|went, and the person",
@@ -693,6 +672,8 @@ std::vector<BrokenPromise> ProgramPromises::workKept() {
     for (const KeptWork& left : leftByLastRun_) {
       const KeptWork* back = sameWork(now, left);
       if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
+      // A pool sample whose file went away between the runs is no longer there to offer.
+      if (back == nullptr && left.kind == "pool sample" && !plat::files::fileExists(left.name)) continue;
       if (back == nullptr)
         out.push_back({promise::kWorkKept,
                        described(left) + ", which the last run left without the person's word, is not offered back"});

@@ -111,24 +111,18 @@ const char* wayName(Way w) {
   return "";
 }
 
-constexpr const char* kTakeAtClose = "the take|as the person ended the program";
-constexpr const char* kStudioAtClose = "the studio edit|as the person ended the program";
-constexpr const char* kPatternAtClose = "pattern|as the person ended the program";
-constexpr const char* kMixerAtClose = "the mixer|as the person ended the program";
-constexpr const char* kPatternReplaced = "pattern|went, and the person";
-constexpr const char* kMixerReplaced = "the mixer|went, and the person";
 constexpr const char* kWithoutQuestion = "as the run ended without a question";
 
 const Row kRows[] = {
-    {Kind::Take, Way::CloseButton, kTakeAtClose},
-    {Kind::Take, Way::Esc, kTakeAtClose},
-    {Kind::Take, Way::Killed, "the take|is not offered back"},
+    {Kind::Take, Way::CloseButton, nullptr},
+    {Kind::Take, Way::Esc, nullptr},
+    {Kind::Take, Way::Killed, nullptr},
     {Kind::Take, Way::LoadMix, nullptr},
     {Kind::Take, Way::NewMix, nullptr},
     {Kind::Take, Way::ScriptEnd, kWithoutQuestion},
     {Kind::Take, Way::RecordAgain, "the take|went, and the person"},
-    {Kind::StudioEdit, Way::CloseButton, kStudioAtClose},
-    {Kind::StudioEdit, Way::Esc, kStudioAtClose},
+    {Kind::StudioEdit, Way::CloseButton, nullptr},
+    {Kind::StudioEdit, Way::Esc, nullptr},
     {Kind::StudioEdit, Way::Killed, "the studio edit|is not offered back"},
     {Kind::StudioEdit, Way::LoadMix, nullptr},
     {Kind::StudioEdit, Way::NewMix, nullptr},
@@ -141,27 +135,27 @@ const Row kRows[] = {
     {Kind::Voice, Way::NewMix, nullptr},
     {Kind::Voice, Way::ScriptEnd, nullptr},
     {Kind::Voice, Way::StartNotOpening, nullptr},
-    {Kind::Hyper, Way::CloseButton, kPatternAtClose},
-    {Kind::Hyper, Way::Esc, kPatternAtClose},
+    {Kind::Hyper, Way::CloseButton, nullptr},
+    {Kind::Hyper, Way::Esc, nullptr},
     {Kind::Hyper, Way::Killed, "pattern|is not offered back"},
-    {Kind::Hyper, Way::LoadMix, kPatternReplaced},
-    {Kind::Hyper, Way::NewMix, kPatternReplaced},
+    {Kind::Hyper, Way::LoadMix, nullptr},
+    {Kind::Hyper, Way::NewMix, nullptr},
     {Kind::Hyper, Way::ScriptEnd, kWithoutQuestion},
-    {Kind::Bass, Way::CloseButton, kPatternAtClose},
-    {Kind::Bass, Way::Esc, kPatternAtClose},
+    {Kind::Bass, Way::CloseButton, nullptr},
+    {Kind::Bass, Way::Esc, nullptr},
     {Kind::Bass, Way::Killed, "pattern|is not offered back"},
-    {Kind::Bass, Way::LoadMix, kPatternReplaced},
-    {Kind::Bass, Way::NewMix, kPatternReplaced},
-    {Kind::Groove, Way::CloseButton, kPatternAtClose},
-    {Kind::Groove, Way::Esc, kPatternAtClose},
+    {Kind::Bass, Way::LoadMix, nullptr},
+    {Kind::Bass, Way::NewMix, nullptr},
+    {Kind::Groove, Way::CloseButton, nullptr},
+    {Kind::Groove, Way::Esc, nullptr},
     {Kind::Groove, Way::Killed, "pattern|is not offered back"},
-    {Kind::Groove, Way::LoadMix, kPatternReplaced},
-    {Kind::Groove, Way::NewMix, kPatternReplaced},
-    {Kind::Mixer, Way::CloseButton, kMixerAtClose},
-    {Kind::Mixer, Way::Esc, kMixerAtClose},
+    {Kind::Groove, Way::LoadMix, nullptr},
+    {Kind::Groove, Way::NewMix, nullptr},
+    {Kind::Mixer, Way::CloseButton, nullptr},
+    {Kind::Mixer, Way::Esc, nullptr},
     {Kind::Mixer, Way::Killed, "the mixer|is not offered back"},
-    {Kind::Mixer, Way::LoadMix, kMixerReplaced},
-    {Kind::Mixer, Way::NewMix, kMixerReplaced},
+    {Kind::Mixer, Way::LoadMix, nullptr},
+    {Kind::Mixer, Way::NewMix, nullptr},
     {Kind::Mixer, Way::ScriptEnd, kWithoutQuestion},
     {Kind::PoolSample, Way::CloseButton, nullptr},
     {Kind::PoolSample, Way::Esc, nullptr},
@@ -169,7 +163,7 @@ const Row kRows[] = {
     {Kind::PoolSample, Way::LoadMix, nullptr},
     {Kind::PoolSample, Way::NewMix, nullptr},
     {Kind::PoolSample, Way::StartNotOpening, nullptr},
-    {Kind::PoolSample, Way::DeleteOtherSelected, "the pool sample|went, and the person"},
+    {Kind::PoolSample, Way::DeleteOtherSelected, nullptr},
 };
 
 // A song the used installation's week saved, loaded over the person's work.

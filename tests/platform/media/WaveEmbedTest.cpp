@@ -127,8 +127,9 @@ TEST_F(WaveEmbed, ANameGivenItsEndingStaysWithinAFileNamesBytes) {
   } rows[] = {
       {"a listed name of Latin letters", "Long", std::string(252, 'a'), std::string(251, 'a') + ".wav"},
       {"a listed name of CJK letters", "Long", times("\u97f3", 85), times("\u97f3", 83) + ".wav"},
-      {"a listed name cut at an emoji's joiner", "Long", std::string(244, 'a') + "\U0001F468\u200D\U0001F469",
-       std::string(244, 'a') + "\U0001F468.wav"},
+      // A sequence joined into one sign is never cut inside: it goes whole.
+      {"a listed name ending in a joined emoji", "Long", std::string(244, 'a') + "\U0001F468\u200D\U0001F469",
+       std::string(244, 'a') + ".wav"},
       {"a listed name ending in a flag", "Long", std::string(243, 'a') + "\U0001F1EF\U0001F1F5\U0001F1FB",
        std::string(243, 'a') + "\U0001F1EF\U0001F1F5.wav"},
       {"the sample's own name", std::string(255, 'n'), "", std::string(251, 'n') + ".wav"},
