@@ -158,6 +158,9 @@ TEST_F(AnimatedElementsTest, TheMixerLedsFlickerWhileAnEffectIsOn) {
 
   clickOn("MA_MAIN");
   menuEntry(1);
+  // The mixer's effects were changed: the song's changes are asked about first.
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
   ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
   typeName("start.mix");
   ASSERT_TRUE(runFor(300));

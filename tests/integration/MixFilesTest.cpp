@@ -73,7 +73,9 @@ class MixFiles : public DemoSongProgramTest {
   std::vector<std::string> fingerprint() {
     std::vector<std::string> all;
     for (const auto& e : std::filesystem::recursive_directory_iterator(host("")))
-      if (e.is_regular_file()) all.push_back(e.path().string() + "=" + std::to_string(e.file_size()));
+      // The checks' own record of the work in hand is no file of the person's.
+      if (e.is_regular_file() && e.path().filename() != "quelbo-work-left")
+        all.push_back(e.path().string() + "=" + std::to_string(e.file_size()));
     std::sort(all.begin(), all.end());
     return all;
   }

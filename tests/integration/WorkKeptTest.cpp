@@ -227,6 +227,9 @@ class PersonsWork : public DemoSongProgramTest {
           saveShown();
           ASSERT_FALSE(holds("take")) << "the earlier take was not saved";
         }
+        // The notice of a take a killed run left is read first.
+        if (auto* message = main->features().find<qb_Message>(); message != nullptr && message->messageInUse)
+          run("key down RETURN\nkey up RETURN\n");
         setenv("QUELBO_RECORD_INPUT", sound("input", 3 * 44100).c_str(), 1);
         showScene("RECORDINGSTUDIO");
         clickOn("RS_RECORD");

@@ -495,6 +495,7 @@ void qb_RecordingStudio::LoadAtStart() {
     for (const std::string& left : plat::files::workLeft(kTakeName))
       if (std::string kept = keepLeftTake(left); !kept.empty()) keptTakes.push_back(std::move(kept));
   });
+  keptLeftTake = !keptTakes.empty();
 }
 
 std::string qb_RecordingStudio::keepLeftTake(const std::string& left) {

@@ -157,9 +157,13 @@ void qb_RecordingStudio::FirstInit() {
   // The CD player fills the studio's title timing and refills its list.
   if (app_.services != nullptr) app_.services->cdPlayer.setNeighbours(&neighbours_);
   // A take recorded and not saved exists only in this run.
-  keptwork::give(app_, this, [this] {
-    return hasTake() && !takeSaved ? std::vector<KeptWork>{{"take", "", "", false}} : std::vector<KeptWork>{};
-  });
+  keptwork::give(
+      app_, this,
+      [this] {
+        return hasTake() && !takeSaved ? std::vector<KeptWork>{{"take", "", "", false}} : std::vector<KeptWork>{};
+      },
+      // A killed run's take is offered back kept beside the person's takes, and told.
+      [this](const KeptWork& w) { return w.kind == "take" && keptLeftTake; });
 }
 
 void qb_RecordingStudio::SecondInit() {

@@ -251,4 +251,6 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
   // Where the takes of killed runs were kept at this start, to be told.
   std::vector<std::string> keptTakes;
+  // A take a killed run left was kept at this start (beside the person's takes).
+  bool keptLeftTake = false;
 };
