@@ -651,6 +651,7 @@ bool sameContent(const KeptWork& a, const KeptWork& b) {
 std::vector<KeptWork> ProgramPromises::songWork(const std::vector<keptwork::Word>& words) {
   const int32_t opened = app_.state.SongsOpened;
   const bool newSong = std::exchange(songsOpened_, opened) != opened;
+  songReplaced_ = newSong;
   std::vector<KeptWork> out;
   for (SongPart& part : song_) {
     if (const std::optional<std::string> print = enginefacts::workPrint(part.generator)) part.last = *print;
@@ -659,6 +660,13 @@ std::vector<KeptWork> ProgramPromises::songWork(const std::vector<keptwork::Word
     if (part.last != part.opened) out.push_back({part.kind, "", "", false});
   }
   return out;
+}
+
+// A pattern or the mixer as the song was opened again, with no other song in
+// its place, is the person's own edit (a step set and cleared, a switch
+// turned back, the mixer's reset): only another song can take it away.
+bool ProgramPromises::editedBack(const KeptWork& w) const {
+  return !songReplaced_ && std::any_of(song_.begin(), song_.end(), [&](const SongPart& p) { return w.kind == p.kind; });
 }
 
 std::vector<BrokenPromise> ProgramPromises::workKept() {
@@ -682,7 +690,7 @@ std::vector<BrokenPromise> ProgramPromises::workKept() {
                                                " where the last run left " + contentText(left.content)});
     }
   for (const KeptWork& was : work_)
-    if (sameWork(now, was) == nullptr && !givenWord(words, was))
+    if (sameWork(now, was) == nullptr && !givenWord(words, was) && !editedBack(was))
       out.push_back(
           {promise::kWorkKept, described(was) + " went, and the person neither saved it nor said to let it go"});
   // Work the person let go that is still held (the discard question
@@ -734,9 +742,13 @@ void ProgramPromises::runEnds(bool personEnded, const std::function<void(const S
     }
   }
   for (const KeptWork& was : work_)
-    if (sameWork(now, was) == nullptr && !givenWord(words, was))
+    if (sameWork(now, was) == nullptr && !givenWord(words, was) && !editedBack(was))
       check.broken.push_back({promise::kWorkKept, described(was) + " went" + how});
   writeWorkLeft(left);
+  // The run's work is judged once, here: the end may come within a step (the
+  // discard question's Yes), and what the end lets go afterwards is not lost,
+  // nor may a later look write over what is kept for the next start.
+  workRecord_.clear();
   for (BrokenPromise& b : check.broken) b.allowedBy = allowedBreakOf(b);
   if (check.broken.empty()) return;
   logLines(check);

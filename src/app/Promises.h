@@ -141,6 +141,7 @@ class ProgramPromises {
 
  private:
   std::vector<BrokenPromise> workKept();
+  bool editedBack(const KeptWork& w) const;
   // The song's work the engine holds and the program does not count: each
   // generator's patterns and the mixer's settings changed since the song
   // was opened or the person last gave their word for them.
@@ -193,6 +194,7 @@ class ProgramPromises {
     std::string opened, last;
   };
   std::vector<SongPart> song_;
+  bool songReplaced_ = false;  // another song came in since the last look
   int32_t songsOpened_ = 0;
   int lastStep_ = 0;
 };

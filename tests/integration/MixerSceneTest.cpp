@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 #include "platform/gfx/Painter.h"
 #include "app/DollarList.h"
+#include "control/KeptWork.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/mixer/qb_Mixer.h"
 
@@ -278,6 +279,8 @@ TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
   changeEveryValue();
   ASSERT_NE(seen().shown.values, before.shown.values);
 
+  // Opened past the discard question: its Yes is the person's word for the changes.
+  keptwork::songWord();
   main->state().CurrentMixPath = path;
   main->state().ApplyMixSettingsRequest = true;
   ASSERT_TRUE(runFor(300));
