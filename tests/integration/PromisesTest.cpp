@@ -183,6 +183,18 @@ const Breach kBreaches[] = {
        ASSERT_TRUE(plat::audioengine::masterEffect("MEchoType", type));
        plat::audioengine::MSetEchoType(type == 0.0 ? 1 : 0);
      }},
+    {"TheStudiosEchoTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::editorEffect("EchoType", type));
+       plat::audioengine::EchoSetType(type == 0.0 ? 1 : 0);
+     }},
+    {"TheStudiosReverbTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::editorEffect("ReverbType", type));
+       plat::audioengine::ReverbSetType(type == 0.0 ? 1 : 0);
+     }},
     {"AMixOfThePersonsRewrittenUnasked", promise::kFileUntouched,
      [](UniMatrix&, const testsupport::TempDir&) {
        EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\a.mix", "x"));

@@ -317,6 +317,14 @@ std::vector<ShownValue> qb_SampleEditor::ShownValues() {
     const std::optional<double> engine = enginefacts::held(s.use);
     if (element > 0 && engine) out.push_back({s.name, lit(element), *engine});
   }
+  // The echo's and the reverb's type: the place of the lit button in its row.
+  const std::tuple<const char*, const std::array<int32_t, 5>&, int32_t (qb_AudioProxy::*)(int32_t)> types[] = {
+      {"FX_ECHO_TYPE", ECHO_TYPE_I, &qb_AudioProxy::R_EchoSetType},
+      {"FX_REVERB_TYPE", REVERB_TYPE_I, &qb_AudioProxy::R_ReverbSetType}};
+  for (const auto& [name, buttons, set] : types)
+    if (const std::optional<double> engine = enginefacts::held(set))
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] > 0 && lit(buttons[i]) != 0.0) out.push_back({name, double(i), *engine});
   if (const std::optional<double> loops = enginefacts::held(&qb_AudioProxy::R_EditLoopToggle); loops && LOOP_I > 0)
     out.push_back({"FX_LOOP", lit(LOOP_I), *loops});
   // Play lit while the sample plays, as the studio shows it.
