@@ -257,17 +257,6 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect
     rect = layout.extent;
     return layout.result;
   }
-  // A mark hanging before the first letter (a text that starts with one) or
-  // past the last is laid inside the rectangle where the line fits with it:
-  // beside it, it lay on what surrounds the rectangle.
-  for (TextLine& l : layout.lines) {
-    const Font::Overhang beyond = font.overhang(l.text);
-    if (beyond.left + l.width + beyond.right > rect.right - rect.left) continue;
-    if (l.x - beyond.left < rect.left)
-      l.x = rect.left + beyond.left;
-    else if (l.x + l.width + beyond.right > rect.right)
-      l.x = rect.right - l.width - beyond.right;
-  }
   bool clip = !(flags & DT_NOCLIP);
   // A line whose baseline lies in the rectangle shows whole below it: its
   // descenders, underscores and the marks under its letters are part of
