@@ -129,8 +129,10 @@ BENCHMARK(BM_ExportVideo)->ArgName("minutes")->Arg(0)->Arg(1)->Unit(benchmark::k
 // real clock: its wall time beside the song's length, and the time left the
 // progress window says 6, 26 and 60 seconds in (from the same part done and
 // the same reckoning), in minutes, beside the time the export then really
-// had left. Run it pinned to one core (taskset -c N) for the figures of a
-// person's one-core machine; it takes about twice the song.
+// had left (a minute's song for a quick look). Run it pinned to one core
+// (taskset -c N) for the figures of a person's one-core machine, on a
+// machine otherwise idle: a pace that changes under other work changes the
+// estimate with it. It takes about one and a half times the song.
 void BM_VideoExportTimeLeft(benchmark::State& state) {
   const int minutes = int(state.range(0));
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "quelbo-video-time-left-bench";
@@ -187,7 +189,13 @@ void BM_VideoExportTimeLeft(benchmark::State& state) {
   ae::resetForTests();
   std::filesystem::remove_all(work);
 }
-BENCHMARK(BM_VideoExportTimeLeft)->ArgName("minutes")->Arg(10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_VideoExportTimeLeft)
+    ->ArgName("minutes")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The video export's join of the pictures with the song's sound track, for a
 // long song: its wall time and what it added to the process's peak resident
