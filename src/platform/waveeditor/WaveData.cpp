@@ -27,6 +27,11 @@ namespace plat::waveeditor {
 
 namespace {
 
+// A change of more frames than this (as many as the history waits to write
+// before an edit takes them) keeps them for its undo on disk, not in memory,
+// and changes them where they lie: an edit costs no more memory than the
+// sample and a few such ranges.
+constexpr std::size_t kChangeWhereItLiesAbove = std::size_t(16) << 20;
 // Frames an edit works on a block at a time, and between two questions to
 // its caller (about a twentieth of a second of work).
 constexpr int64_t kEditStep = 16384;
@@ -231,10 +236,16 @@ bool WaveData::load(std::string_view winPath) {
 bool WaveData::save(std::string_view winPath) const {
   const Working work(*this);
   if (work.refused()) return false;
+  return writeWave(winPath, frames(), rate_, channels_, progress_);
+}
+
+bool writeWave(std::string_view winPath, const Frames& all, int32_t rate, int channels,
+               const std::function<bool(double)>& goOn) {
   // 16-bit PCM behind the 44-byte header, through the one writer of the
   // files layer: the target is replaced only by a whole file.
-  const uint64_t frameBytes = uint64_t(channels_) * 2;
-  const uint64_t dataBytes = uint64_t(length()) * frameBytes;
+  const int64_t length = static_cast<int64_t>(all.size() / 2);
+  const uint64_t frameBytes = uint64_t(channels) * 2;
+  const uint64_t dataBytes = uint64_t(length) * frameBytes;
   if (dataBytes + 36 > UINT32_MAX) return false;  // past what a WAV's sizes can say
   std::string header;
   const auto le = [&header](uint64_t v, int bytes) {
@@ -245,9 +256,9 @@ bool WaveData::save(std::string_view winPath) const {
   header += "WAVEfmt ";
   le(16, 4);
   le(1, 2);  // PCM
-  le(uint64_t(channels_), 2);
-  le(uint64_t(rate_), 4);
-  le(uint64_t(rate_) * frameBytes, 4);
+  le(uint64_t(channels), 2);
+  le(uint64_t(rate), 4);
+  le(uint64_t(rate) * frameBytes, 4);
   le(frameBytes, 2);
   le(16, 2);
   header += "data";
@@ -256,14 +267,13 @@ bool WaveData::save(std::string_view winPath) const {
   if (out == nullptr || !out->write(header)) return false;
   constexpr int64_t kBlockFrames = 1 << 15;
   std::string block;
-  const Frames& all = frames();
-  for (int64_t first = 0; first < length(); first += kBlockFrames) {
+  for (int64_t first = 0; first < length; first += kBlockFrames) {
     // An hour of sound takes seconds to write: the caller is asked between the blocks.
-    if (progress_ && first > 0 && !progress_(double(first) / double(length()))) return false;
-    const int64_t count = std::min(kBlockFrames, length() - first);
+    if (goOn && first > 0 && !goOn(double(first) / double(length))) return false;
+    const int64_t count = std::min(kBlockFrames, length - first);
     block.clear();
     for (int64_t f = first; f < first + count; ++f)
-      for (int c = 0; c < channels_; ++c) {
+      for (int c = 0; c < channels; ++c) {
         const auto v = static_cast<uint16_t>(all[std::size_t(f) * 2 + std::size_t(c)]);
         block.push_back(static_cast<char>(v & 0xFF));
         block.push_back(static_cast<char>(v >> 8));
@@ -355,7 +365,9 @@ bool WaveData::apply(int64_t at, int64_t removeCount, const Frames& with, const 
   return true;
 }
 
-std::size_t WaveData::replaceCopies(int64_t count, std::size_t withSamples) const {
+std::size_t WaveData::replaceCopies(int64_t count, std::size_t withSamples) {
+  // Read frames no one else holds are changed where they lie, not copied whole around the change.
+  adoptLastShare();
   const std::size_t size = frames().size(), removed = std::size_t(count) * 2, next = size - removed + withSamples;
   if (!own_ || frames_.use_count() > 1) return next;
   // The frames replaced, then the sample anew where it outgrows its room.
@@ -470,11 +482,14 @@ bool WaveData::changeInPlace(int64_t from, int64_t to, Reads reads, const Change
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
-  const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
+  // A range larger than a state the history writes to disk beside the
+  // edit changes where it lies too: kept in memory, it would be a part of
+  // a second copy of the sample on top of the sample.
+  const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > std::min(historyMemory_, kChangeWhereItLiesAbove);
   // The sample as it was read, which no one else holds any more, is changed
-  // where it lies too: new frames for it would be an hour's fresh memory,
-  // which the system takes seconds to give.
-  if (large) adoptLastShare();
+  // where it lies, whatever the range: new frames for it would be a whole
+  // second copy, an hour's fresh memory, which the system takes seconds to give.
+  adoptLastShare();
   if (large && alone()) {
     // The sample as it was before the last whole edit, on its way to disk,
     // leaves its memory to this one: new frames written there cost no more
