@@ -264,7 +264,8 @@ TEST_F(SampleEditorTest, AnEditLeavesTheEngineNoShareOfTheSampleBefore) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(before.use_count(), 2) << "the studio's and the engine's";
     command(edit);
-    EXPECT_EQ(before.use_count(), 1) << "the undo's alone";
+    // The undo may hold it, or the edit changed it where it lies: the engine holds none.
+    EXPECT_LE(before.use_count(), 1) << "the undo's alone";
     play();
     command("FX_STOP");
     int32_t frames = 0;
