@@ -32,6 +32,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
+#include "foundation/Guarded.h"
 #include "foundation/MessagesShown.h"
 #include "foundation/ProgressShown.h"
 #include "platform/clock/Clock.h"
@@ -562,6 +563,10 @@ void ProgramPromises::logLines(const StepCheck& check) {
     for (const BrokenPromise& b : check.broken)
       std::fprintf(f, "%s %s: %s: %s\n", head.c_str(), b.allowedBy != nullptr ? "allowed" : "broken", b.promise.c_str(),
                    b.differs.c_str());
+  }
+  if (songDigest_) {
+    const uint64_t song = guardedOr(uint64_t(0), songDigest_);
+    std::fprintf(f, "song %d %016llx\n", check.lastStep, static_cast<unsigned long long>(song));
   }
   // Where the steps went, for the walk's count of what it never reaches.
   for (const std::string& what : plat::gui::takeReached())

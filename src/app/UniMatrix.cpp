@@ -73,6 +73,7 @@ void UniMatrix::makeLoopParts() {
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
   promises_ = std::make_unique<ProgramPromises>(app_, services_);
+  promises_->songDigestBy([this] { return settings_->songDigest(); });
   wireDragAndDrop();
 }
 
