@@ -90,6 +90,12 @@ bool inside(const std::filesystem::path& host, const std::filesystem::path& fold
 }
 
 std::string mib(double bytes) { return std::to_string(int64_t(bytes / 1048576.0 + 0.5)) + " MiB"; }
+// A factor as a person writes it ("2.2").
+std::string factor(double f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", f);
+  return text;
+}
 
 // The pool's sample list as heldBytes sees it: a sanitized build's heap
 // holds none of its blocks, mapped apart.
@@ -431,7 +437,7 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
   return out;
 }
 
-// ---- memory: held within the idle size plus 2.2 times the sounds held,
+// ---- memory: held within the idle size plus kSoundsFactor times the sounds held,
 // a take the recording holds in memory (its frames as they come) and the
 // pool's sample list (a row of the list for every sample of its category).
 std::vector<BrokenPromise> ProgramPromises::memory() {
@@ -443,9 +449,9 @@ std::vector<BrokenPromise> ProgramPromises::memory() {
   const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list;
   if (held <= allowed) return {};
   return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
-                                 mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + 2.2 x " +
-                                 mib(sounds) + " of sounds held + " + mib(take) + " of a take + " + mib(list) +
-                                 " of the sample list allow " + mib(allowed)}};
+                                 mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + " +
+                                 factor(kSoundsFactor) + " x " + mib(sounds) + " of sounds held + " + mib(take) +
+                                 " of a take + " + mib(list) + " of the sample list allow " + mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it

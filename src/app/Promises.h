@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PromiseMeasures.h"
 #include "control/KeptWork.h"
 
 class AppContext;
@@ -85,17 +86,18 @@ class ProgramPromises {
 #else
   static constexpr bool kSanitized = false;
 #endif
-  static constexpr uint32_t kHeldScreenMs = kSanitized ? 2000 : 500;
+  static constexpr uint32_t kHeldScreenMs =
+      kSanitized ? promise_measures::kHeldScreenSanitizedMs : promise_measures::kHeldScreenMs;
   // A sanitized build runs the tests on a shared machine: there a pass holds
   // the screen only when the interface thread itself worked that long, so
   // that other work on the machine never makes one.
   static constexpr bool kHeldByOwnWorkOnly = kSanitized;
   // Resident memory (a sanitized build's heap in use) may reach the idle size
   // (when the start is over, less the sounds and the sample list then held)
-  // and this margin for the scenes' pictures shown since, plus 2.2 times the
-  // sounds held and the sample list.
-  static constexpr double kSoundsFactor = 2.2;
-  static constexpr uint64_t kScenesMarginBytes = uint64_t(64) << 20;
+  // and this margin for the scenes' pictures shown since, plus kSoundsFactor
+  // times the sounds held and the sample list.
+  static constexpr double kSoundsFactor = promise_measures::kSoundsFactor;
+  static constexpr uint64_t kScenesMarginBytes = uint64_t(promise_measures::kScenesMarginMiB) << 20;
 
   ProgramPromises(AppContext& app, ProgramServices& services);
   ~ProgramPromises();

@@ -47,7 +47,7 @@ void writeStartupFigures(std::string_view moment) {
   const char* path = std::getenv("QUELBO_STARTUP_FIGURES");
   if (path == nullptr || *path == '\0') return;
   std::ifstream statusFile("/proc/self/status");
-  const std::string status = "\n" + std::string(std::istreambuf_iterator<char>(statusFile), {});
+  const std::string status = std::string("\n") + std::string(std::istreambuf_iterator<char>(statusFile), {});
 
   const plat::clock::PauseTotals pauses = plat::clock::pauseTotals();
   const auto& pictures = plat::loadimage::library();
@@ -58,7 +58,7 @@ void writeStartupFigures(std::string_view moment) {
 
   std::string line(moment);
   const auto add = [&line](const char* name, long value) {
-    line += " " + std::string(name) + " " + std::to_string(value);
+    line += std::string(" ") + name + " " + std::to_string(value);
   };
   add("since_start_ms", sinceStartMs());
   rusage usage{};

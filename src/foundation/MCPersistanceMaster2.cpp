@@ -249,7 +249,12 @@ void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view 
 }
 
 std::string MCPersistanceMaster2::encodeIniLine(std::string_view groupText) {
-  if (!hasEscapeNeed(groupText)) return "\"" + text::toCp1252(groupText) + "\"";
+  if (!hasEscapeNeed(groupText)) {
+    std::string quoted(1, '"');
+    quoted += text::toCp1252(groupText);
+    quoted += '"';
+    return quoted;
+  }
   std::string out{kEscapedLine, '"'};
   for (std::size_t i = 0; i < groupText.size();) {
     const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(groupText[i])), groupText.size() - i);

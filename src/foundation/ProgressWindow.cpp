@@ -279,12 +279,12 @@ void VerlaufForm::draw() {
   if (Farbe.Visible) {
     // The whole columns filled, and the next one partly in a lighter shade,
     // so the bar moves from the first second of an hour's work.
-    const plat::Pixel bar = plat::fromColorref(BarColour);
+    constexpr plat::Pixel bar = plat::fromColorref(BarColour);
     const auto full = static_cast<int32_t>(std::floor(std::clamp(awert, 0.0, 1.0) * Rahmen.Width));
     const int32_t columns = std::min(full, Rahmen.Width - 1);
     if (columns > 0) painter.fillRect(plat::Rect::fromSize(Farbe.Left, Farbe.Top, columns, Farbe.Height), bar);
     if (const int32_t shade = lastColumnShade(); shade > 0 && columns < Rahmen.Width - 1) {
-      const auto mix = [shade, bar](int shift) {
+      const auto mix = [shade](int shift) {
         const uint32_t face = (kFace >> shift) & 0xFF, filled = (bar >> shift) & 0xFF;
         return static_cast<uint8_t>((face * uint32_t(kShades - shade) + filled * uint32_t(shade)) / kShades);
       };

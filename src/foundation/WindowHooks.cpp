@@ -14,7 +14,11 @@ using plat::gui::Message;
 
 constexpr int32_t kFixedSlots = 9;
 
-std::string handleKey(int64_t number) { return "H" + std::to_string(number); }
+std::string handleKey(int64_t number) {
+  std::string key(1, 'H');
+  key += std::to_string(number);
+  return key;
+}
 
 std::size_t quickIndex(int32_t uMsg) { return static_cast<std::size_t>(((uMsg % 257) + 257) % 257); }
 

@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = settings.GetPersistanceString(g);
     settings.GetPersistantValue(text.substr(0, text.find(MCPersistanceMaster2::kSeparator)), g);
   }
-  settings.WriteIni("C:\\written.ini");
+  const int32_t answer = settings.WriteIni("C:\\written.ini");
   MCPersistanceMaster2 again;
-  fuzz::require(settings.lastWriteSucceeded() && again.ReadIni("C:\\written.ini") == 1, "the settings are written");
+  fuzz::require(answer == 1 && settings.lastWriteSucceeded() && again.ReadIni("C:\\written.ini") == 1,
+                "the settings are written");
   for (int32_t g = 1; g <= MCPersistanceMaster2::kGroupCount; ++g)
     fuzz::require(again.GetPersistanceString(g) == settings.GetPersistanceString(g),
                   "settings written back read again the same");

@@ -217,7 +217,8 @@ void qb_Arranger::showMixInformation(const std::string& path) {
   // A file of no known kind (a damaged one) has no author or title to read:
   // its bytes there are junk.
   if (firstGeneration || type.empty() || type == "-") {
-    author = title = "-";
+    author = std::string("-");
+    title = author;
   } else {
     guarded([&] { author = mix.ReadAutor(path); });
     guarded([&] { title = mix.ReadTitel(path); });

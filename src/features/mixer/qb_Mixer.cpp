@@ -414,9 +414,10 @@ void qb_Mixer::scroller(const Command& c) {
   const std::optional<double> v = number(c.scroll);
   if (!v) return;
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    if (this->*kScrollers[i].element != c.index) continue;
+    const Scroller& entry = kScrollers[i];
+    if (this->*entry.element != c.index) continue;
     levels[i] = *v;
-    (proxy().*kScrollers[i].set)(*v / 1000.0);
+    std::invoke(entry.set, proxy(), *v / 1000.0);
   }
 }
 

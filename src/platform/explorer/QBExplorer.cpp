@@ -125,8 +125,8 @@ void QBExplorer::refresh() {
   if (folder_.empty()) {
     for (std::string& place : files::places(start_)) entries_.push_back({files::placeName(place), true, place});
   } else {
-    entries_.push_back({"..", true});
-    for (std::string& name : files::list(folder_ + "*", true)) entries_.push_back({std::move(name), true});
+    entries_.push_back({"..", true, {}});
+    for (std::string& name : files::list(folder_ + "*", true)) entries_.push_back({std::move(name), true, {}});
     std::vector<std::string> names;
     for (std::string& name : files::list(folder_ + "*")) {
       const bool wanted = patterns_.empty() || std::any_of(patterns_.begin(), patterns_.end(), [&](const auto& p) {
@@ -134,7 +134,7 @@ void QBExplorer::refresh() {
                           });
       if (wanted) names.push_back(std::move(name));
     }
-    for (std::string& name : names) entries_.push_back({std::move(name), false});
+    for (std::string& name : names) entries_.push_back({std::move(name), false, {}});
   }
   topRow_ = std::clamp(topRow_, 0, std::max(0, static_cast<int>(entries_.size()) - 1));
   draw();

@@ -192,7 +192,6 @@ constexpr Pixel kTitleBar = rgb(40, 64, 112);
 constexpr Pixel kInk = rgb(0, 0, 0);
 constexpr Pixel kWhite = rgb(255, 255, 255);
 constexpr Pixel kFrame = rgb(96, 96, 96);
-constexpr Pixel kTip = rgb(255, 255, 225);
 constexpr Pixel kProblemInk = rgb(176, 0, 0);
 
 struct UserControl {

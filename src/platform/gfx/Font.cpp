@@ -1,35 +1,27 @@
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontFiles.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
-#include <fcntl.h>
 #include <fribidi.h>
 #include <hb-ft.h>
 #include <hb.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/files/MappedFiles.h"
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextCuts.h"
@@ -37,126 +29,9 @@
 
 namespace plat {
 
+using namespace font_files;
+
 namespace {
-
-const char* const kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
-const char* const kFallbackFace = "DejaVu Sans";
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
-bool sameFace(std::string_view a, std::string_view b) { return lowerAscii(a) == lowerAscii(b); }
-
-struct Library {
-  FT_Library lib = nullptr;
-  Library() {
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-  }
-  ~Library() {
-    if (lib) FT_Done_FreeType(lib);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-};
-
-// A font file's bytes, mapped rather than read: the face touches only the
-// tables and glyphs it draws, and the pages stay the file cache's own
-// instead of being copied into the program's memory.
-class FileBytes {
- public:
-  // Nothing for a file that is not a regular, non-empty one: a folder put in
-  // a font's place has no bytes to map.
-  static std::shared_ptr<const FileBytes> map(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    void* data = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-      data = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (data == MAP_FAILED) return nullptr;
-    return std::shared_ptr<const FileBytes>(new FileBytes(data, std::size_t(st.st_size), path.string()));
-  }
-  ~FileBytes() {
-    noted_.reset();
-    ::munmap(data_, size_);
-  }
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-
-  const FT_Byte* data() const { return static_cast<const FT_Byte*>(data_); }
-  std::size_t size() const { return size_; }
-
- private:
-  // A font file another program cuts short while mapped reads as zeros past its end, and is told.
-  FileBytes(void* data, std::size_t size, std::string host)
-      : data_(data), size_(size), noted_(std::make_unique<plat::files::MappedRange>(data, size, std::move(host), 0)) {}
-  void* data_;
-  std::size_t size_;
-  std::unique_ptr<plat::files::MappedRange> noted_;
-};
-
-// The face name Windows shows for a font file is the legacy family name
-// (name 1 of the Windows platform); FreeType's family_name may be the
-// typographic family instead ("DejaVu Sans" for "DejaVu Sans Condensed").
-std::string windowsFamilyName(FT_Face face) {
-  FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-  for (FT_UInt i = 0; i < count; ++i) {
-    FT_SfntName name;
-    if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
-    if (name.name_id != TT_NAME_ID_FONT_FAMILY || name.platform_id != TT_PLATFORM_MICROSOFT) continue;
-    if (name.language_id != TT_MS_LANGID_ENGLISH_UNITED_STATES) continue;
-    std::string out;
-    for (FT_UInt k = 0; k + 1 < name.string_len; k += 2) {
-      char32_t c = (char32_t(name.string[k]) << 8) | name.string[k + 1];
-      if (c < 0x80) {
-        out += char(c);
-      } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-      } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-      }
-    }
-    if (!out.empty()) return out;
-  }
-  return face->family_name ? face->family_name : "";
-}
-
-struct FaceFile {
-  std::filesystem::path path;
-  long index = 0;
-  std::string family;
-  bool bold = false;
-  bool italic = false;
-};
-
-// Reads the faces of a font file; empty when FreeType does not take it.
-std::vector<FaceFile> readFaces(FT_Library lib, const std::filesystem::path& path) {
-  std::vector<FaceFile> out;
-  if (!lib) return out;
-  long count = 1;
-  for (long i = 0; i < count && i < 64; ++i) {
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), i, &face) != 0) break;
-    count = face->num_faces;
-    FaceFile f;
-    f.path = path;
-    f.index = i;
-    f.family = windowsFamilyName(face);
-    f.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-    f.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    FT_Done_Face(face);
-    if (!f.family.empty()) out.push_back(std::move(f));
-  }
-  return out;
-}
 
 struct Glyph {
   int left = 0;
@@ -997,181 +872,27 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
 
 Size textSize(const Font& font, std::string_view utf8) { return font.textSize(utf8); }
 
-struct FontManager::State {
-  std::shared_ptr<Library> library = std::make_shared<Library>();
-  struct Registration {
-    std::filesystem::path path;
-    int count = 0;
-    std::vector<FaceFile> faces;
-  };
-  std::vector<Registration> registered;
-  std::vector<FaceFile> system;
-  bool systemScanned = false;
-  // The system's faces read beside the start-up (scanSystemAhead), taken when first needed.
-  std::future<std::vector<FaceFile>> systemAhead;
-  std::map<std::string, FontHandle> cache;
-  // Font files mapped once for all the sizes and styles opened from them: a
-  // face opened from the file would map it again for each.
-  std::map<std::filesystem::path, std::weak_ptr<const FileBytes>> files;
+namespace font_files {
 
-  std::shared_ptr<const FileBytes> fileBytes(const std::filesystem::path& path) {
-    std::weak_ptr<const FileBytes>& slot = files[path];
-    if (auto held = slot.lock()) return held;
-    auto mapped = FileBytes::map(path);
-    slot = mapped;
-    return mapped;
+FontHandle openFont(const FontDesc& desc, std::shared_ptr<Library> library, std::shared_ptr<const FileBytes> bytes,
+                    const FaceFile* face) {
+  auto impl = std::make_unique<Font::Impl>();
+  impl->library = std::move(library);
+  impl->desc = desc;
+  impl->fileBytes = std::move(bytes);
+  if (impl->fileBytes && FT_New_Memory_Face(impl->library->lib, impl->fileBytes->data(),
+                                            FT_Long(impl->fileBytes->size()), face->index, &impl->face) == 0) {
+    impl->faceName = face->family;
+    impl->synthBold = desc.bold && !face->bold;
+    impl->synthItalic = desc.italic && !face->italic;
+  } else {
+    impl->face = nullptr;
+    impl->faceName = kFallbackFace;
   }
-
-  // On a library of its own, so that it may run on another thread.
-  static std::vector<FaceFile> readSystemFaces() {
-    const Library own;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(kSystemFontFolder, ec))
-      if (e.is_regular_file(ec)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::vector<FaceFile> faces;
-    for (const auto& f : files)
-      for (auto& face : readFaces(own.lib, f)) faces.push_back(std::move(face));
-    return faces;
-  }
-
-  void scanSystemAhead() {
-    if (systemScanned || systemAhead.valid()) return;
-    try {
-      systemAhead = std::async(std::launch::async, &State::readSystemFaces);
-    } catch (const std::system_error&) {
-      // No thread to be had: the scan is made when first needed.
-    }
-  }
-
-  void scanSystem() {
-    if (systemScanned) return;
-    systemScanned = true;
-    system = systemAhead.valid() ? systemAhead.get() : readSystemFaces();
-  }
-
-  // Registered faces first, so a registered file wins over a system face of
-  // the same name.
-  std::vector<const FaceFile*> family(std::string_view face) {
-    scanSystem();
-    std::vector<const FaceFile*> out;
-    for (const auto& r : registered)
-      for (const auto& f : r.faces)
-        if (sameFace(f.family, face)) out.push_back(&f);
-    for (const auto& f : system)
-      if (sameFace(f.family, face)) out.push_back(&f);
-    return out;
-  }
-
-  FontHandle open(const FontDesc& desc) {
-    std::vector<const FaceFile*> candidates = family(desc.face);
-    if (candidates.empty()) candidates = family(kFallbackFace);
-    const FaceFile* best = nullptr;
-    int bestScore = -1;
-    for (const FaceFile* f : candidates) {
-      int score = (f->bold == desc.bold ? 2 : 0) + (f->italic == desc.italic ? 1 : 0);
-      if (score > bestScore) {
-        best = f;
-        bestScore = score;
-      }
-    }
-    auto impl = std::make_unique<Font::Impl>();
-    impl->library = library;
-    impl->desc = desc;
-    if (best && library->lib) impl->fileBytes = fileBytes(best->path);
-    if (impl->fileBytes && FT_New_Memory_Face(library->lib, impl->fileBytes->data(), FT_Long(impl->fileBytes->size()),
-                                              best->index, &impl->face) == 0) {
-      impl->faceName = best->family;
-      impl->synthBold = desc.bold && !best->bold;
-      impl->synthItalic = desc.italic && !best->italic;
-    } else {
-      impl->face = nullptr;
-      impl->faceName = kFallbackFace;
-    }
-    impl->setUp();
-    return std::make_shared<const Font>(std::move(impl));
-  }
-};
-
-FontManager::FontManager() : state_(std::make_unique<State>()) {}
-FontManager::~FontManager() = default;
-
-int FontManager::registerFontFile(const std::filesystem::path& file, std::string& faceName) {
-  for (auto& r : state_->registered) {
-    if (r.path == file) {
-      ++r.count;
-      faceName = r.faces.front().family;
-      return int(r.faces.size());
-    }
-  }
-  std::vector<FaceFile> faces = readFaces(state_->library->lib, file);
-  if (faces.empty()) return 0;
-  faceName = faces.front().family;
-  int n = int(faces.size());
-  state_->registered.push_back({file, 1, std::move(faces)});
-  state_->cache.clear();
-  return n;
+  impl->setUp();
+  return std::make_shared<const Font>(std::move(impl));
 }
 
-bool FontManager::removeFontFile(const std::filesystem::path& file) {
-  auto& regs = state_->registered;
-  auto it = std::find_if(regs.begin(), regs.end(), [&](const State::Registration& r) { return r.path == file; });
-  if (it == regs.end()) return false;
-  if (--it->count == 0) {
-    regs.erase(it);
-    state_->cache.clear();  // fonts already handed out keep their own face
-  }
-  return true;
-}
-
-void FontManager::scanSystemAhead() { state_->scanSystemAhead(); }
-
-bool FontManager::hasFace(std::string_view face) { return !face.empty() && !state_->family(face).empty(); }
-
-std::vector<std::string> FontManager::listFaces() {
-  state_->scanSystem();
-  std::vector<std::string> out;
-  auto add = [&](const std::string& name) {
-    for (const auto& n : out)
-      if (sameFace(n, name)) return;
-    out.push_back(name);
-  };
-  for (const auto& r : state_->registered)
-    for (const auto& f : r.faces) add(f.family);
-  for (const auto& f : state_->system) add(f.family);
-  std::sort(out.begin(), out.end(),
-            [](const std::string& a, const std::string& b) { return lowerAscii(a) < lowerAscii(b); });
-  return out;
-}
-
-FontHandle FontManager::resolve(const FontDesc& desc) {
-  std::string key = lowerAscii(desc.face) + '\n' + std::to_string(desc.pointSize) + (desc.bold ? "b" : "") +
-                    (desc.italic ? "i" : "") + (desc.underline ? "u" : "") + (desc.strikeout ? "s" : "");
-  auto it = state_->cache.find(key);
-  if (it != state_->cache.end()) return it->second;
-  FontHandle font = state_->open(desc);
-  state_->cache.emplace(std::move(key), font);
-  return font;
-}
-
-FontManager::Held FontManager::held() const {
-  Held out;
-  for (const auto& [key, font] : state_->cache) {
-    ++out.fonts;
-    out.glyphBytes += font->glyphBytes();
-  }
-  return out;
-}
-
-void FontManager::reset() {
-  state_->registered.clear();
-  state_->cache.clear();
-}
-
-FontManager& fonts() {
-  static FontManager manager;
-  return manager;
-}
+}  // namespace font_files
 
 }  // namespace plat

@@ -61,9 +61,11 @@ class QBExplorerTest : public ::testing::Test {
 
 TEST_F(QBExplorerTest, ListsSubFoldersThenTheFilesOfItsPatterns) {
   EXPECT_EQ(explorer_->folder(), "C:\\samples\\");
-  EXPECT_EQ(explorer_->entries(),
-            (std::vector<Entry>{
-                {"..", true}, {"Drums", true}, {"kick.wav", false}, {"Loop.MP3", false}, {"pad.qsb", false}}));
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true, {}},
+                                                      {"Drums", true, {}},
+                                                      {"kick.wav", false, {}},
+                                                      {"Loop.MP3", false, {}},
+                                                      {"pad.qsb", false, {}}}));
   explorer_->setPatterns({});
   EXPECT_EQ(explorer_->entries().size(), 6u);
 }
@@ -75,14 +77,14 @@ TEST_F(QBExplorerTest, AClickOnAFilePicksItsPathAndOnAFolderOpensIt) {
 
   clickRow(1);
   EXPECT_EQ(explorer_->folder(), "C:\\samples\\Drums\\");
-  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true}, {"snare.wav", false}}));
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true, {}}, {"snare.wav", false, {}}}));
   clickRow(1);
   EXPECT_EQ(picked_.back(), "C:\\samples\\Drums\\snare.wav");
 
   clickRow(0);
   clickRow(0);
   EXPECT_EQ(explorer_->folder(), "C:\\");
-  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true}, {"Samples", true}}));
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true, {}}, {"Samples", true, {}}}));
   clickRow(12);  // below the last row: nothing
   EXPECT_EQ(picked_.size(), 2u);
 }
@@ -118,7 +120,7 @@ TEST_F(QBExplorerTest, AboveADrivesRootLieThePlacesOfTheWholeComputer) {
   EXPECT_EQ(explorer_->folder(), "");
   clickRow(3);
   EXPECT_EQ(explorer_->folder(), "Z:\\");
-  EXPECT_EQ(explorer_->entries().front(), (Entry{"..", true}));
+  EXPECT_EQ(explorer_->entries().front(), (Entry{"..", true, {}}));
   clickRow(0);
   EXPECT_EQ(explorer_->folder(), "") << "above the computer's top: the places again";
   if (savedHome)

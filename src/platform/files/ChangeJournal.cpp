@@ -1,0 +1,131 @@
+#include "platform/files/ChangeJournal.h"
+#include "platform/files/Changes.h"
+#include "platform/files/Files.h"
+#include "platform/files/HostPaths.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace plat::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The journal of changes (Changes.h), between two looks.
+struct Journal {
+  std::mutex mutex;
+  Changes now;
+  bool recording = false;
+  // The files FileWriters have open, each with their number: kept whether
+  // recorded or not, as a write may begin before a look and end after it.
+  std::map<std::string, int> writing;
+};
+// Never destroyed: a writer held by an object that lives until the process
+// ends (a take being recorded) is given up after any static would go.
+Journal& journal() {
+  static Journal* const j = new Journal;
+  return *j;
+}
+
+}  // namespace
+
+// A file made anew and written again since the last look is still made; one
+// that lay there, removed and written again, was replaced.
+void noteChange(const fs::path& host, const char* what) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (!j.recording) return;
+  const auto [it, first] = j.now.changed.try_emplace(host, what);
+  if (first) return;
+  const std::string_view now = what;
+  it->second = now == "removed" ? "removed" : it->second == "made" ? "made" : "written";
+}
+bool recordingChanges() {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  return j.recording;
+}
+std::string keyOf(const fs::path& host) { return host.lexically_normal().string(); }
+
+bool layAnyCase(const fs::path& host) {
+  if (host.filename().empty()) return false;
+  const fs::path folder = host.parent_path();
+  std::error_code ec;
+  for (int look = 0; look < 2; ++look) {
+    const std::optional<std::string> found = matchComponent(folder, host.filename().string());
+    if (!found) return false;
+    if (fs::exists(fs::symlink_status(folder / *found, ec))) return true;
+    forgetListings(folder / *found);
+  }
+  return false;
+}
+// What a write to `target` is about to do, told before it: make a new file or replace one.
+const char* writeOf(const fs::path& target) { return recordingChanges() && !layAnyCase(target) ? "made" : "written"; }
+
+void writerOpened(const fs::path& target) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  ++j.writing[keyOf(target)];
+}
+
+void writerClosed(const fs::path& target) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (const auto it = j.writing.find(keyOf(target)); it != j.writing.end() && --it->second <= 0) j.writing.erase(it);
+}
+
+namespace {
+
+void confirmed(std::string_view winPath, bool answered) {
+  if (!recordingChanges()) return;
+  // The host path finds a file of the name in any capitals: its spelling then.
+  const fs::path host = toHost(winPath);
+  const fs::path linked = linkedFile(host);
+  const bool lay = layAnyCase(host) || layAnyCase(linked);
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  for (const fs::path& p : {host, linked}) {
+    const auto [it, fresh] = j.now.confirmed.try_emplace(keyOf(p));
+    // Once confirmed as a new file, a second word for it (the door's own,
+    // once the program made it) takes nothing back.
+    it->second.lay = fresh ? lay : it->second.lay && lay;
+    it->second.answered = it->second.answered || answered;
+  }
+}
+
+}  // namespace
+
+void confirmChange(std::string_view winPath) { confirmed(winPath, false); }
+
+void confirmReplace(std::string_view winPath) { confirmed(winPath, true); }
+
+std::string Changes::key(const fs::path& host) { return keyOf(host); }
+
+bool Changes::asked(const std::string& key) const {
+  const auto it = confirmed.find(key);
+  if (it == confirmed.end()) return false;
+  if (it->second.answered || !it->second.lay) return true;
+  const auto made = changed.find(fs::path(key));
+  return made != changed.end() && made->second == "made";
+}
+
+void recordChanges(bool on) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  j.recording = on;
+  if (!on) j.now = {};
+}
+
+Changes takeChanges() {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  Changes taken = std::exchange(j.now, {});
+  for (const auto& [key, count] : j.writing) taken.writing.insert(key);
+  return taken;
+}
+
+}  // namespace plat::files
