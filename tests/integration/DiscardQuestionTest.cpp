@@ -260,7 +260,7 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
   if (asks) ASSERT_NE(kept, before) << "the work was not made";
 
   for (const char* door : {"Load mix", "New mix", "quit", "Esc", "Record", "Ctrl+Space", "Record on the CD page",
-                            "Record with the count-in", "a drop on the studio", "the studio's import"}) {
+                           "Record with the count-in", "a drop on the studio", "the studio's import"}) {
     SCOPED_TRACE(door);
     const bool ends = std::string(door) == "quit" || std::string(door) == "Esc";
     // With nothing to lose the end's door ends the program: it is tried once, at the end.
