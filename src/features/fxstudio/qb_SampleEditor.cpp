@@ -532,7 +532,7 @@ bool qb_SampleEditor::vocoderTarget(int32_t y) {
 void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int32_t sampleIndex) {
   // Another sample in the editor takes the place of its edits not saved:
   // they go only by the person's word, and the sample shown stays till then.
-  if (!vocoderTarget(y) && (personsEdit || !WorkLostAtEnd().empty())) {
+  if (!vocoderTarget(y) && personsEdit) {
     app_.features.view<skin::scenes::MessageController>().AskBeforeLosing(
         "M_KILLSAMPLEEDIT", "studio edit",
         [this, y, droppedName, sampleIndex] { openSample(y, droppedName, sampleIndex); });
@@ -802,7 +802,11 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
     return true;
   }
   if (shift == 0 && keyCode == vk::Delete) {
-    if (control != nullptr) control->UserFunction("Cut");
+    // The person's edit as the edit buttons' are.
+    if (control != nullptr) {
+      personsEdit = true;
+      control->UserFunction("Cut");
+    }
     return true;
   }
   if (shift != 2) return false;
