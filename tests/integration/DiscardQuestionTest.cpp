@@ -254,7 +254,7 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
   ASSERT_TRUE(runFor(300));
   const bool asks = workRow.textKey != nullptr;
   const std::string before = work();
-  int made = 0;
+  int made = 0, newTakes = 0;
   ASSERT_NO_FATAL_FAILURE(make(++made));
   std::string kept = work();
   if (asks) ASSERT_NE(kept, before) << "the work was not made";
@@ -298,8 +298,9 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
       keys("key down RETURN\nkey up RETURN\n");
       if (replaces->loses == Work::Take) {
         EXPECT_TRUE(studio().rec) << "Yes did not go on";
-        // Past the count-in's bar, so that the take holds sound.
-        ASSERT_TRUE(runFor(std::string(door) == "Record with the count-in" ? 3500 : 1000));
+        // Past the count-in's bar, so that the take holds sound; each new
+        // take of its own length, so that it is told from the one before.
+        ASSERT_TRUE(runFor((std::string(door) == "Record with the count-in" ? 3500 : 1600) + 300 * ++newTakes));
       } else {
         EXPECT_EQ(sampleInStudio().rfind("another sample", 0), 0u) << "Yes did not go on";
       }
