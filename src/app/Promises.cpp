@@ -112,10 +112,6 @@ uint64_t sampleListBytes() {
 namespace {
 
 constexpr AllowedBreak kAllowedBreaks[] = {
-    {promise::kWorkKept, "the take|went, and the person",
-     "Record starts a new take over one not saved without a question"},
-    {promise::kWorkKept, "the studio edit|went, and the person",
-     "a sample opened in the effects studio replaces its unsaved edits without a question"},
     {promise::kWorkKept, "as the run ended without a question",
      "the end of an input script asks nothing: a take, the effects studio's edits and the song's pattern and "
      "mixer edits not saved go with it, and nothing keeps them for the next start"},

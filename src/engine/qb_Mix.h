@@ -91,7 +91,7 @@ class qb_Mix {
     std::string stored;
     std::vector<importlist::Entry> entries;
     std::vector<std::optional<std::string>> newPaths;
-    std::string lost;  // samples a damaged list lost, by name
+    std::vector<std::string> lost;  // samples a damaged list lost, by name
     bool notWritten = false;
   };
   // False once `goOn` (asked with the part done, 0 to 1) gave it up.
@@ -102,6 +102,9 @@ class qb_Mix {
   bool takeImports(const Unpacked& unpacked);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);
+  // The song's own samples whose files are not there, named in one notice
+  // (those a notice of the unpacking named already left out).
+  void tellSamplesNotFound(const Unpacked& unpacked);
   void trace(std::string_view line);
 
   qb_AudioProxy& proxy_;

@@ -923,16 +923,21 @@ class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Install
 INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
 
 // A song's own sample whose file went away, while the program ran or
-// between two runs (the pool then no longer lists it): a save that is to
-// carry the samples inside is refused naming it, the earlier mix kept byte
-// for byte; each twice, with a name of a file system's longest in letters
-// of two bytes too.
-TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
+// between two runs (the pool then no longer lists it): the mix, opened at
+// the start or from the menu, says so naming it (a name too long for the
+// notice cut after whole letters), and a save that is to carry the samples
+// inside is refused naming it, the earlier mix kept byte for byte; each
+// twice, with a name of a file system's longest in letters of two bytes too.
+TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedAtTheOpeningAndStopsASaveThatCarriesIt) {
   testsupport::TempDir outside;
   std::string longest = "a";
   for (int i = 0; i < 125; ++i) longest += "\xD0\x96";
   longest += ".wav";
   ASSERT_EQ(longest.size(), 255u);
+  // 150 letters of one byte and 50 of two: the notice cuts it among the latter.
+  std::string cutInNotice(150, 'a');
+  for (int i = 0; i < 50; ++i) cutInNotice += "\xD0\x96";
+  cutInNotice += ".wav";
   const struct Row {
     const char* when;
     bool betweenRuns;
@@ -941,10 +946,12 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       {"while the program runs", false, "vom Stick \xE6\x9B\xB2.wav"},
       {"between two runs", true, "vom Stick \xE6\x9B\xB2.wav"},
       {"between two runs, a name of 255 bytes", true, longest},
+      {"while the program runs, a name longer than the notice names", false, cutInNotice},
   };
   startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
   const std::string unreadable = skin().GetKonstante("M_MIX_SAMPLE_UNREADABLE");
+  const std::string notFound = skin().GetKonstante("M_MIX_SAMPLES_NOT_FOUND");
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.when);
@@ -967,8 +974,26 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       EXPECT_NE(shown.find(row.name), std::string::npos) << shown;
       answerNotice();
     };
+    // The sample as the song names it: its file's name without the ending.
+    const std::string sample = row.name.substr(0, row.name.size() - 4);
+    const auto toldNotFound = [&] {
+      ASSERT_TRUE(noticeShown()) << "the opening said nothing";
+      const std::string shown = textShown("DB_LABEL2");
+      EXPECT_EQ(shown.rfind(notFound, 0), 0u) << shown;
+      if (row.name == cutInNotice) {
+        const std::string kept = sample.substr(0, 150 + 2 * 10);
+        EXPECT_NE(shown.find(kept + "..."), std::string::npos) << "cut after whole letters: " << shown;
+        EXPECT_EQ(shown.find(sample), std::string::npos) << shown;
+      } else {
+        EXPECT_NE(shown.find(sample), std::string::npos) << shown;
+      }
+      answerNotice();
+      EXPECT_FALSE(noticeShown()) << "said twice";
+    };
     if (row.betweenRuns) {
       restart(false, [&] { std::filesystem::remove(sound); });
+      // The start opens the song again.
+      toldNotFound();
     } else {
       std::filesystem::remove(sound);
     }
@@ -976,6 +1001,7 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       menuEntry(1);
       typeName(path);
       ASSERT_TRUE(runFor(300));
+      toldNotFound();
       ASSERT_EQ(clips().size(), 1u) << "the clip is shown";
       saveEmbedding(path, "wait 500\n");
       EXPECT_TRUE(bytes(plat::files::toHost(path)) == earlier) << "the mix was saved without its sample";

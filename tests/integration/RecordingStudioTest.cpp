@@ -88,6 +88,7 @@ class RecordingStudioTest : public ProgramTest {
   void recordTake(uint32_t ms) {
     clickOn("RS_COUNTIN");
     clickOn("RS_RECORD");
+    letWorkGo();
     ASSERT_TRUE(studio().rec);
     bool countedIn = false;
     int32_t loudest = 0;
@@ -205,6 +206,7 @@ TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTemp
     ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
 
     clickOn("RS_RECORD");
+    letWorkGo();
     bool counted = false;
     const uint32_t until = plat::clock::now() + uint32_t(countIn / 44.1) + 1500;
     while (!plat::clock::reached(plat::clock::now(), until)) {
@@ -262,6 +264,7 @@ TEST_F(RecordingStudioTest, ALongTakeIsSavedUnderTheProgressWindowAndCancelKeeps
   main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, 97);
   const plat::Point cancel = progressCancelButton();
   clickOn("RS_RECORD");
+  letWorkGo();
   ASSERT_TRUE(runFor(60000));
   clickOn("RS_STOP");
   const VerlaufForm& window = main->services().windows.progressWindow();
@@ -317,6 +320,7 @@ TEST_F(RecordingStudioTest, ATakeShorterThanItsClipIsHeardOnce) {
   ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
   // About 5.7 beats after the count-in: the clip takes 8.
   clickOn("RS_RECORD");
+  letWorkGo();
   ASSERT_TRUE(runFor(uint32_t(countIn / 44.1) + 3000));
   clickOn("RS_STOP");
   keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
@@ -650,6 +654,7 @@ TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightSho
       proxy().R_AudioSeekToBar(0, false);
       const uint32_t from = plat::clock::now();
       clickOn(start);
+      letWorkGo();
       ASSERT_TRUE(runFor(ms));
       clickOn(stop);
       const int beats = clicking ? int(std::floor((ms + 300 - before * beatMs) / beatMs)) : 0;
@@ -963,6 +968,7 @@ TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
   for (const int round : {1, 2}) {
     SCOPED_TRACE("round " + std::to_string(round));
     clickOn("RS_RECORD");
+    letWorkGo();
     ASSERT_TRUE(studio().rec);
     ASSERT_TRUE(message.messageInUse) << "the take is told held at Record";
     keys("key down RETURN\nkey up RETURN\n");

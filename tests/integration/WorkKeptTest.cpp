@@ -45,6 +45,7 @@ namespace ae = plat::audioengine;
 enum class Kind { Take, StudioEdit, Voice, Hyper, Bass, Groove, Mixer, PoolSample };
 enum class Way {
   RecordAgain,
+  RecordAgainByKey,
   CloseButton,
   Esc,
   Killed,
@@ -53,7 +54,8 @@ enum class Way {
   ScriptEnd,
   StartNotOpening,
   DeleteOtherSelected,
-  OtherSample
+  OtherSample,
+  OtherSampleImported
 };
 
 struct Row {
@@ -89,6 +91,8 @@ const char* wayName(Way w) {
   switch (w) {
     case Way::RecordAgain:
       return "RecordingAgain";
+    case Way::RecordAgainByKey:
+      return "RecordingAgainByCtrlSpace";
     case Way::CloseButton:
       return "TheCloseButton";
     case Way::Esc:
@@ -107,6 +111,8 @@ const char* wayName(Way w) {
       return "DeleteFromTheMenuOfAnotherSample";
     case Way::OtherSample:
       return "AnotherSampleOpenedInTheStudio";
+    case Way::OtherSampleImported:
+      return "AnotherSampleImportedIntoTheStudio";
   }
   return "";
 }
@@ -120,14 +126,16 @@ const Row kRows[] = {
     {Kind::Take, Way::LoadMix, nullptr},
     {Kind::Take, Way::NewMix, nullptr},
     {Kind::Take, Way::ScriptEnd, kWithoutQuestion},
-    {Kind::Take, Way::RecordAgain, "the take|went, and the person"},
+    {Kind::Take, Way::RecordAgain, nullptr},
+    {Kind::Take, Way::RecordAgainByKey, nullptr},
     {Kind::StudioEdit, Way::CloseButton, nullptr},
     {Kind::StudioEdit, Way::Esc, nullptr},
     {Kind::StudioEdit, Way::Killed, "the studio edit|is not offered back"},
     {Kind::StudioEdit, Way::LoadMix, nullptr},
     {Kind::StudioEdit, Way::NewMix, nullptr},
     {Kind::StudioEdit, Way::ScriptEnd, kWithoutQuestion},
-    {Kind::StudioEdit, Way::OtherSample, "the studio edit|went, and the person"},
+    {Kind::StudioEdit, Way::OtherSample, nullptr},
+    {Kind::StudioEdit, Way::OtherSampleImported, nullptr},
     {Kind::Voice, Way::CloseButton, nullptr},
     {Kind::Voice, Way::Esc, nullptr},
     {Kind::Voice, Way::Killed, "the voice|is offered back as"},
@@ -346,16 +354,33 @@ class PersonsWork : public DemoSongProgramTest {
         EXPECT_NE(main->app().state.CurrentMixPath.find("new.mix"), std::string::npos);
         return;
       case Way::RecordAgain:
+      case Way::RecordAgainByKey:
         setenv("QUELBO_RECORD_INPUT", sound("again", 3 * 44100).c_str(), 1);
         showScene("RECORDINGSTUDIO");
-        clickOn("RS_RECORD");
+        if (way == Way::RecordAgain)
+          clickOn("RS_RECORD");
+        else
+          run("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+        // The take not saved goes by the person's Yes.
+        EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "Record asked nothing";
+        letWorkGo();
         ASSERT_TRUE(runFor(1500));
         clickOn("RS_STOP");
         unsetenv("QUELBO_RECORD_INPUT");
         return showScene("MAIN");
       case Way::OtherSample:
+      case Way::OtherSampleImported:
         showScene("FXBOX");
-        run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("other", 44100).string() + "\n", 800);
+        if (way == Way::OtherSample) {
+          run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("other", 44100).string() + "\n", 800);
+        } else {
+          run("key down CONTROL\nkey down I\nkey up I\nkey up CONTROL\n");
+          typeName(sound("other", 44100).string());
+        }
+        // The edits not saved go by the person's Yes.
+        EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "another sample opened unasked";
+        letWorkGo();
+        EXPECT_EQ(main->state().DisplayTexts[2].NameText.rfind("other", 0), 0u) << "Yes opened nothing";
         return showScene("MAIN");
       case Way::DeleteOtherSelected: {
         clickOn("MA_SAMPLEPOOL");

@@ -193,6 +193,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void loop();
   void focusReset();
   bool vocoderTarget(int32_t y);
+  // LoadSample's work once nothing is lost by it.
+  void openSample(int32_t y, const std::string& name, int32_t item);
   void loadMain(const std::string& source, const std::string& sampleName);
   void showEditorTimes();
 
