@@ -163,7 +163,7 @@ TEST_F(Messages, KeysGoBackToTheFocusBeforeAWindowThatWentWhileActive) {
         return true;
       });
       click({110, 110});
-      if (row.exStyle == 0) {
+      if (row.exStyle == 0 && !row.goesOnItsClick) {
         EXPECT_EQ(ws().activeWindow(), over);
       }
       if (ws().isWindow(over)) ws().destroyWindow(over);
