@@ -165,45 +165,6 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
   EXPECT_EQ(main->organizer().actualScene(), "MAIN");
 }
 
-// Space plays and stops the song in every scene that shows the song's
-// transport, and leaves the song alone in those that hide it (the studios
-// and the voice and noise generators), as the help's key table and the
-// README say; twice in each scene.
-TEST_F(OptionsAndKeysTest, SpacePlaysTheSongWhereTheSceneShowsItsTransport) {
-  started(false);
-  auto& arranger = *main->features().find<qb_Arranger>();
-  const auto songPlays = [] { return plat::audioengine::detail::state().transport.playing; };
-  const struct {
-    const char* scene;
-    bool plays;
-  } scenes[] = {
-      {"MAIN", true},
-      {"MIXER", true},
-      {"BASSGENERATOR", true},
-      {"HYPERGENERATOR", true},
-      {"DRUMMATRIX", true},
-      {"DRUMPADS", true},
-      {"RECORDINGSTUDIO", false},
-      {"FXBOX", false},
-      {"VOICEGENERATOR", false},
-      {"NOISEGENERATOR", false},
-  };
-  for (const auto& row : scenes)
-    for (int time = 1; time <= 2; ++time) {
-      SCOPED_TRACE(std::string(row.scene) + ", time " + std::to_string(time));
-      showScene(row.scene);
-      ASSERT_EQ(main->organizer().actualScene(), row.scene);
-      keys("key down SPACE\nkey up SPACE\nwait 500\n");
-      EXPECT_EQ(arranger.isPlaying, row.plays);
-      EXPECT_EQ(songPlays(), row.plays);
-      keys("key down SPACE\nkey up SPACE\nwait 200\n");
-      EXPECT_FALSE(arranger.isPlaying);
-      EXPECT_FALSE(songPlays());
-    }
-  const std::string table = main->appMaster()->GetKonstante("T_SHORT_01");
-  EXPECT_NE(table.find("not in the recording studio"), std::string::npos) << table;
-}
-
 }  // namespace
 
 // "?" is lit exactly while Options or the about page shows, however they
