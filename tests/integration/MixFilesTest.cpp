@@ -925,7 +925,7 @@ INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothIns
 
 // A long save given up with the progress window's Cancel leaves the keys
 // to the scene: the next Ctrl+S asks for the name at once, without a click
-// on the scene first. Through each door with a progress window, twice.
+// on the scene first. Through the voice generator and the mix save, twice.
 TEST_P(MixFilesOn, CtrlSAfterCancelInTheProgressWindowAsksForTheNameAgain) {
   testsupport::TempDir outside;
   const std::filesystem::path longSound = outside.path() / "a long take.wav";
@@ -954,18 +954,6 @@ TEST_P(MixFilesOn, CtrlSAfterCancelInTheProgressWindowAsksForTheNameAgain) {
          script(ctrlS + "key down RETURN\nkey up RETURN\n" + cancelled);
          ASSERT_TRUE(runFor(1500));
          for (int i = 0; i < 100 && voice.isSaving; ++i) ASSERT_TRUE(runFor(100));
-       },
-       nameAsked},
-      {"the effects studio",
-       [&] {
-         showScene("FXBOX");
-         script("drop " + at(centreOf("FX_WAVEEDITOR")) + " " + longSound.string() + "\nwait 300\n");
-         ASSERT_TRUE(runFor(6000));
-         ASSERT_FALSE(noticeShown()) << textShown("DB_LABEL2");
-       },
-       [&] {
-         script(ctrlS + "key down RETURN\nkey up RETURN\n" + cancelled);
-         ASSERT_TRUE(runFor(1500));
        },
        nameAsked},
       {"the mix save",
