@@ -117,6 +117,8 @@ std::string UB_ToolBox::Check4Mist(std::string_view name) const {
       return "M_NAME_HOLDS_CONTROL";
     case files::NameFault::Hidden:
       return "M_NAME_HIDDEN";
+    case files::NameFault::Blank:
+      return "M_NAME_BLANK";
     case files::NameFault::None:
       break;
   }

@@ -15,6 +15,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/ProgressWindow.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/song/MixData.h"
 #include "skin/elements/MCButton.h"
@@ -921,6 +922,65 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
 // in a row on the used one.
 class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Installation> {};
 INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
+
+// A long save given up with the progress window's Cancel leaves the keys
+// to the scene: the next Ctrl+S asks for the name at once, without a click
+// on the scene first. Through the voice generator and the mix save, twice.
+TEST_P(MixFilesOn, CtrlSAfterCancelInTheProgressWindowAsksForTheNameAgain) {
+  testsupport::TempDir outside;
+  const std::filesystem::path longSound = outside.path() / "a long take.wav";
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(longSound, 5 * 60));
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const plat::Point cancel = progressCancelButton();
+  const std::string cancelled = "wait 700\nclick " + at(cancel) + "\nwait 300\n";
+  const std::string ctrlS = "key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\n";
+  auto& voice = *main->features().find<qB_VoiceGenerator>();
+  const auto nameAsked = [&] { return noticeShown(); };
+  const struct {
+    const char* door;
+    std::function<void()> prepare;
+    std::function<void()> saveAndCancel;
+    std::function<bool()> asked;
+  } doors[] = {
+      {"the voice generator",
+       [&] {
+         showScene("VOICEGENERATOR");
+         std::string text;
+         for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+         voice.UpdateText(text);
+       },
+       [&] {
+         script(ctrlS + "key down RETURN\nkey up RETURN\n" + cancelled);
+         ASSERT_TRUE(runFor(1500));
+         for (int i = 0; i < 100 && voice.isSaving; ++i) ASSERT_TRUE(runFor(100));
+       },
+       nameAsked},
+      {"the mix save",
+       [&] {
+         showScene("MAIN");
+         addClip(4, longSound);
+       },
+       [&] { saveEmbedding("C:\\Quelbo\\Mix\\long song.mix", cancelled); },
+       [&] { return dialog("MA_UNIDLG_SAVEMIX", "Save mix") != 0; }},
+  };
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  for (const auto& d : doors) {
+    SCOPED_TRACE(d.door);
+    d.prepare();
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      d.saveAndCancel();
+      ASSERT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+      ASSERT_FALSE(d.asked()) << "a save given up left its dialog";
+      script(ctrlS);
+      ASSERT_TRUE(runFor(500));
+      EXPECT_TRUE(d.asked()) << "Ctrl+S after Cancel did nothing";
+      script("key down ESCAPE\nkey up ESCAPE\nwait 200\n");
+      ASSERT_TRUE(runFor(400));
+    }
+  }
+}
 
 // A song's own sample whose file went away, while the program ran or
 // between two runs (the pool then no longer lists it): the mix, opened at

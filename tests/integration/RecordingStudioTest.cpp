@@ -1,7 +1,8 @@
 // The recording studio on screen: a take recorded from the sound input (the
 // QUELBO_RECORD_INPUT file) while the song plays with count-in and
 // metronome, saved as a pool sample on the target track, and deleted; the
-// CD page with no disc in the drive; the studio's own right-click menu.
+// CD page with no disc in the drive (Play and Pause ask for one); the
+// studio's own right-click menu.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -865,10 +866,25 @@ TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {
   EXPECT_EQ(m->List_GetElement(studio().TITELLIST_I, skin::Variant(0)), "No CD");
   EXPECT_EQ(plat::toollib::selectedLine(), "CD Audio");
 
-  // Play without a disc asks for one and leaves the button off.
-  clickOn("RS_GRABBING_PLAY");
-  EXPECT_FALSE(studio().grabPlay);
-  EXPECT_EQ(m->GetButtonState(studio().GRABBING_PLAY_I), "passive");
+  // Play or Pause without a disc asks for one and leaves its button off,
+  // the second time as the first.
+  const std::string insert = m->GetKonstante("M_INSERT_AUDIOCD");
+  const struct {
+    const char* button;
+    int32_t element;
+  } buttons[] = {{"RS_GRABBING_PLAY", studio().GRABBING_PLAY_I}, {"RS_GRABBING_PAUSE", studio().GRABBING_PAUSE_I}};
+  for (const auto& b : buttons)
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(std::string(b.button) + ", time " + std::to_string(time));
+      clickOn(b.button);
+      EXPECT_FALSE(studio().grabPlay);
+      EXPECT_FALSE(studio().grabPause);
+      EXPECT_EQ(m->GetButtonState(b.element), "passive");
+      auto* message = main->features().find<qb_Message>();
+      ASSERT_TRUE(message != nullptr && message->messageInUse) << "no disc asked for";
+      EXPECT_NE(textShown("DB_LABEL2").find(insert), std::string::npos) << textShown("DB_LABEL2");
+      keys("key down RETURN\nkey up RETURN\n");
+    }
 }
 
 TEST_F(RecordingStudioTest, ScratchingASampleMovesTheLineAndReachesTheEngine) {

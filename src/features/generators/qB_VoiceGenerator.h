@@ -106,6 +106,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // the host form and its control
   void loadForm();
   void unloadForm();
+  // The notice that the speech library is missing, naming it.
+  void tellNoSpeech();
 
   void SpeakText();
   void SpeakSelection();
