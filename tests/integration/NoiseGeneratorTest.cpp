@@ -4,13 +4,16 @@
 // sample that holds the sound.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include <sndfile.h>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/NoisePresetFile.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/analogsynth/StepSynth.h"
@@ -174,6 +177,46 @@ TEST_F(NoiseGeneratorTest, EveryKnobPointsToTheHandThatTurnsIt) {
       }
     });
   }
+}
+
+// One click on the Mod / Pitch pad, at its edges and corners, after a set
+// put the pad inside: the marker and the synthesizer agree. The set's
+// values once reached the synthesizer behind the pad's back, and a click back
+// to the value the pad had sent last was not sent again.
+TEST_F(NoiseGeneratorTest, ThePadsMarkerIsWhatTheSynthesizerHoldsAtEveryEdge) {
+  started(false);
+  openScene();
+  noiseset::NoisePreset inside;
+  inside.padTime = 250;
+  inside.padTune = 750;
+  {
+    std::ofstream set(root.path() / "c" / "Quelbo" / "NOISESAV" / "inside.qbm", std::ios::binary);
+    set << noiseset::encode(inside, false);
+  }
+  MCAppMaster2& skin = *main->appMaster();
+  auto* pad = dynamic_cast<MCTimeAndTune*>(skin.element(skin.GetElementIndex("NG_INTENSITY_AND_PITCH")));
+  ASSERT_NE(pad, nullptr);
+  const auto sent = [](double value) { return plat::text::toInt32(value / 1000.0 * 65535.0 / 2.0); };
+  const struct {
+    const char* where;
+    double across, down;
+  } clicks[] = {{"left edge", 0.0, 0.5},     {"right edge", 0.999, 0.5},    {"top edge", 0.5, 0.0},
+                {"bottom edge", 0.5, 0.999}, {"top left", 0.0, 0.0},        {"top right", 0.999, 0.0},
+                {"bottom left", 0.0, 0.999}, {"bottom right", 0.999, 0.999}};
+  for (const auto& click : clicks)
+    repeated(2, [&](int) {
+      SCOPED_TRACE(click.where);
+      noise().LoadNoisyPresets("C:\\Quelbo\\NOISESAV\\inside.qbm");
+      ASSERT_TRUE(runFor(100));
+      ASSERT_EQ(plat::analogsynth::currentParams().intensity, sent(inside.padTime)) << "the set is heard";
+      script("click " + pointText(pointIn("NG_INTENSITY_AND_PITCH", click.across, click.down)) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(200));
+      double x = 0, y = 0;
+      pad->GetTTValues(x, y, 1);
+      EXPECT_TRUE(x != inside.padTime || y != inside.padTune) << "the marker moved";
+      EXPECT_EQ(plat::analogsynth::currentParams().intensity, sent(x)) << "across " << x;
+      EXPECT_EQ(plat::analogsynth::currentParams().pitchMod, sent(y)) << "up " << y;
+    });
 }
 
 TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSound) {

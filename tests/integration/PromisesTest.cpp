@@ -183,6 +183,18 @@ const Breach kBreaches[] = {
        ASSERT_TRUE(plat::audioengine::masterEffect("MEchoType", type));
        plat::audioengine::MSetEchoType(type == 0.0 ? 1 : 0);
      }},
+    {"TheStudiosEchoTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::editorEffect("EchoType", type));
+       plat::audioengine::EchoSetType(type == 0.0 ? 1 : 0);
+     }},
+    {"TheStudiosReverbTypeChosenBehindItsButtons", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       double type = 0.0;
+       ASSERT_TRUE(plat::audioengine::editorEffect("ReverbType", type));
+       plat::audioengine::ReverbSetType(type == 0.0 ? 1 : 0);
+     }},
     {"AMixOfThePersonsRewrittenUnasked", promise::kFileUntouched,
      [](UniMatrix&, const testsupport::TempDir&) {
        EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\a.mix", "x"));
@@ -731,7 +743,31 @@ void aLongVoiceTextSavedAsASample(PromiseGestures& base) {
   EXPECT_NE(voice.newSample(), 0) << "the sample was not added";
 }
 
+// A sample whose name starts with a combining mark, shown in a name field
+// and then another text shown there: the mark, which hangs before the first
+// letter, was left on the scene's background beside the field.
+void aNameStartingWithAMarkShownThenAnother(PromiseGesture& t, const char* scene, const char* target,
+                                            const std::vector<const char*>& after) {
+  const std::filesystem::path file = t.installation().path() / "outside" / "\u0301accent.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+  t.clickOn(scene);
+  t.script("drop " + PromiseGesture::pointText(t.centreOf(target)) + " " + file.string() + "\nwait 1000\n");
+  ASSERT_TRUE(t.runFor(1500));
+  for (const char* button : after) t.clickOn(button);
+}
+
 const Gesture kGestures[] = {
+    {"ANameStartingWithAMarkInTheStudioThenTheArranger",
+     [](PromiseGestures& t) {
+       aNameStartingWithAMarkShownThenAnother(static_cast<PromiseGesture&>(t), "MA_FXSTUDIO", "FX_WAVEEDITOR",
+                                              {"MA_MAIN"});
+     }},
+    {"ANameStartingWithAMarkOnAPadThenAnotherPad",
+     [](PromiseGestures& t) {
+       aNameStartingWithAMarkShownThenAnother(static_cast<PromiseGesture&>(t), "MA_GROOVEGENERATOR", "DP_PAD01",
+                                              {"DP_ED02", "DP_GG_MATRIX", "DM_GG_DRUMPADS"});
+     }},
+
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
     {"PlayAndTheEffectsStudio", [](PromiseGestures& t) { playThenScene(t, "MA_FXSTUDIO"); }},

@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
@@ -195,6 +196,42 @@ TEST_P(ScreenShowsWhatPlays, ThePowerSweepDrawnIsTheSweepHeard) {
     clickOn("MA_MAIN");
     restart(false);
   });
+}
+
+// The effects studio's echo and reverb type buttons: the one clicked is the
+// only one lit, and the engine holds its type. The rows were no radio group:
+// the first stayed lit beside the one clicked.
+TEST_P(ScreenShowsWhatPlays, TheTypeLitIsTheTypeHeard) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  MCAppMaster2& m = *main->appMaster();
+  const struct {
+    const char* row;  // the buttons are the row's name with the type's word
+    bool (*held)(const std::string&, double&);
+    const char* key;
+  } rows[] = {
+      {"FX_ECHO_", &ae::editorEffect, "EchoType"},
+      {"FX_REVERB_", &ae::editorEffect, "ReverbType"},
+  };
+  const char* words[] = {"EINS", "ZWEI", "DREI", "VIER", "FUENF"};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    const auto state = [&](int32_t type) {
+      return m.GetButtonState(m.GetElementIndex(std::string(row.row) + words[type]));
+    };
+    repeated(2, [&](int) {
+      clickOn("MA_FXSTUDIO");
+      clickOn("FX_FXPOWERSWEEP");
+      for (const int32_t type : {3, 1, 4, 0, 2}) {
+        clickOn(std::string(row.row) + words[type]);
+        for (int32_t b = 0; b < 5; ++b) EXPECT_EQ(state(b), b == type ? "active" : "passive") << "button " << b + 1;
+        double held = -1;
+        EXPECT_TRUE(row.held(row.key, held));
+        EXPECT_EQ(held, type);
+      }
+      clickOn("MA_MAIN");
+    });
+  }
 }
 
 // While a clip is dragged the display under "Bar" shows the bar it would

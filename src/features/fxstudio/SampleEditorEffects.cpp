@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <tuple>
 
 #include "control/FeatureEvents.h"
@@ -315,6 +317,14 @@ std::vector<ShownValue> qb_SampleEditor::ShownValues() {
     const std::optional<double> engine = enginefacts::held(s.use);
     if (element > 0 && engine) out.push_back({s.name, lit(element), *engine});
   }
+  // The echo's and the reverb's type: the place of the lit button in its row.
+  const std::tuple<const char*, const std::array<int32_t, 5>&, int32_t (qb_AudioProxy::*)(int32_t)> types[] = {
+      {"FX_ECHO_TYPE", ECHO_TYPE_I, &qb_AudioProxy::R_EchoSetType},
+      {"FX_REVERB_TYPE", REVERB_TYPE_I, &qb_AudioProxy::R_ReverbSetType}};
+  for (const auto& [name, buttons, set] : types)
+    if (const std::optional<double> engine = enginefacts::held(set))
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] > 0 && lit(buttons[i]) != 0.0) out.push_back({name, double(i), *engine});
   if (const std::optional<double> loops = enginefacts::held(&qb_AudioProxy::R_EditLoopToggle); loops && LOOP_I > 0)
     out.push_back({"FX_LOOP", lit(LOOP_I), *loops});
   // Play lit while the sample plays, as the studio shows it.
@@ -404,6 +414,7 @@ namespace {
 
 struct PresetEffect {
   int32_t qb_SampleEditor::*combo;
+  int32_t qb_SampleEditor::*listIndex;
   int32_t firstSlot, entries;
   std::array<int32_t qb_SampleEditor::*, 4> sliders;
   int32_t qb_SampleEditor::*type;
@@ -479,33 +490,62 @@ void qb_SampleEditor::GetUserStringsGlobal() {
 }
 
 namespace {
-const PresetEffect* presetEffectOf(const qb_SampleEditor& s, int32_t combo) {
+const std::span<const PresetEffect> presetEffects() {
   using S = qb_SampleEditor;
   static const PresetEffect kEffects[] = {
       {&S::ECHO_COMBOBOX_I,
+       &S::eListIndex,
        1,
        15,
        {&S::ECHO_TIME_I, &S::ECHO_FEEDBACK_I, &S::ECHO_VOLUME_I, nullptr},
        &S::echoType,
        &S::ECHO_TYPE_I},
       {&S::REVERB_COMBOBOX_I,
+       &S::rListIndex,
        16,
        15,
        {&S::REVERB_PREDELAY_I, &S::REVERB_TIME_I, &S::REVERB_VOLUME_I, nullptr},
        &S::reverbType,
        &S::REVERB_TYPE_I},
       {&S::POWERSWEEP_COMBOBOX_I,
+       &S::pListIndex,
        31,
        10,
        {&S::POWERSWEEP_CUTOFF_I, &S::POWERSWEEP_RESONANCE_I, &S::POWERSWEEP_SWEEPDIR_I, &S::POWERSWEEP_TIME_I},
        nullptr,
        nullptr},
-      {&S::CHORUS_COMBOBOX_I, 41, 10, {&S::CHORUS_SPEED_I, &S::CHORUS_DRIVE_I, nullptr, nullptr}, nullptr, nullptr},
+      {&S::CHORUS_COMBOBOX_I,
+       &S::cListIndex,
+       41,
+       10,
+       {&S::CHORUS_SPEED_I, &S::CHORUS_DRIVE_I, nullptr, nullptr},
+       nullptr,
+       nullptr},
   };
+  return kEffects;
+}
+
+const PresetEffect* presetEffectOf(const qb_SampleEditor& s, int32_t combo) {
   if (combo <= 0) return nullptr;
-  for (const PresetEffect& e : kEffects)
+  for (const PresetEffect& e : presetEffects())
     if (s.*e.combo == combo) return &e;
   return nullptr;
+}
+
+// Whether two preset texts set the same values: "0250 0700 1000 3" and
+// "250 700 1000 3" do, one value more or less does not.
+bool sameSettings(std::string_view a, std::string_view b) {
+  auto values = [](std::string_view text) {
+    std::vector<std::optional<double>> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      if (end > at) out.push_back(t::parseNumber(text.substr(at, end - at)));
+      at = end + 1;
+    }
+    return out;
+  };
+  return values(a) == values(b);
 }
 }  // namespace
 
@@ -532,6 +572,21 @@ std::string qb_SampleEditor::WriteString(int32_t comboIndex, int32_t listIndex) 
   if (slot >= table.size()) return text;
   table[slot] = text;
   return table[slot];
+}
+
+void qb_SampleEditor::showPresetsThatHold() {
+  const std::vector<std::string>& table = app_.state.EffectPresetList;
+  for (const PresetEffect& e : presetEffects()) {
+    int32_t& listIndex = this->*e.listIndex;
+    // A user row is what its effect was last set to; only a factory row can be left behind.
+    if (listIndex < 0 || listIndex >= e.entries - 5) continue;
+    const std::size_t slot = std::size_t(e.firstSlot + listIndex);
+    if (slot >= table.size()) continue;
+    // WriteString stores nothing for a factory row: it gives the text of what shows.
+    if (sameSettings(table[slot], WriteString(this->*e.combo, listIndex))) continue;
+    listIndex = -1;
+    selectSilently(this->*e.combo, -1);
+  }
 }
 
 void qb_SampleEditor::ReadString(int32_t comboIndex, int32_t listIndex) {
@@ -907,6 +962,9 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   button("fxHarmOn", HARMONIZER_ON_I);
   button("fxTTOn", TIME_ON_I);
   slider("fxVol", SAMPLE_VOLUME_I);  // 17
+  // A first start (nothing stored) or settings moved since: a factory
+  // preset's name over other values would name what does not play.
+  showPresetsThatHold();
   // What the settings left as it was is told too: the engine plays from what shows.
   TellEngine();
 }

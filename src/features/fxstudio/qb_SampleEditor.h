@@ -179,6 +179,9 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void setEffectButton(int32_t index, const std::string& state);
   void FillPresetComboBoxes();
   void selectSilently(int32_t combo, int32_t entry);
+  // Each effect's preset list names its factory preset only while the
+  // effect's controls show that preset's values; else it names none.
+  void showPresetsThatHold();
   void ttSwitchStep();
   void movePad();
   void showPage(const char* page);

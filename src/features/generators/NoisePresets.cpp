@@ -104,8 +104,7 @@ void qb_NoiseGenerator::loadSet(const std::string& path, bool tell) {
   padTime = p.padTime;
   if (setFlag) {
     guarded([&] { facade().TimeAndTune_SetValues(INTENSITY_AND_PITCH_I, padTime, padTune, 1); });
-    guarded([&] { plat::analogsynth::fnSetIntensityAmount(plat::text::toInt32(padTime / 1000.0 * 65535.0 / 2.0)); });
-    guarded([&] { plat::analogsynth::fnSetPitchMod(plat::text::toInt32(padTune / 1000.0 * 65535.0 / 2.0)); });
+    tellPad(true);
   }
   if (patFlag && p.patternFlag == 1) showPattern(p);  // 6
   TellSynth();

@@ -356,16 +356,23 @@ int32_t qb_NoiseGenerator::MatrixEvent(const std::string&, int32_t, int32_t x, i
 
 void qb_NoiseGenerator::OrganizeTT(double time, double tune) {
   padTime = time;
-  const int32_t i = toInt32(time / 1000.0 * 65535.0 / 2.0);
-  if (i != sentIntensity) {
-    sentIntensity = i;
-    guarded([&] { synth::fnSetIntensityAmount(i); });
-  }
   padTune = tune;
-  const int32_t p = toInt32(tune / 1000.0 * 65535.0 / 2.0);
-  if (p != sentPitchMod) {
-    sentPitchMod = p;
-    guarded([&] { synth::fnSetPitchMod(p); });
+  tellPad(false);
+}
+
+// Every send of the pad's values goes through here, so that what was sent
+// last is what the synthesizer holds: a set loaded behind the pad's back left
+// a click back to the old value unsent.
+void qb_NoiseGenerator::tellPad(bool always) {
+  const std::pair<int32_t*, void (*)(int32_t)> sends[] = {{&sentIntensity, &synth::fnSetIntensityAmount},
+                                                          {&sentPitchMod, &synth::fnSetPitchMod}};
+  const double values[] = {padTime, padTune};
+  for (std::size_t n = 0; n < 2; ++n) {
+    const int32_t v = toInt32(values[n] / 1000.0 * 65535.0 / 2.0);
+    auto& [sent, set] = sends[n];
+    if (!always && v == *sent) continue;
+    *sent = v;
+    guarded([&] { set(v); });
   }
 }
 

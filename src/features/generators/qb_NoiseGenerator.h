@@ -94,6 +94,9 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   std::array<int32_t, 16> scaleTable{};
   double padTime = 0.0, padTune = 0.0;
   int32_t sentIntensity = 0, sentPitchMod = 0;
+  // Sends the pad's values, each only when it differs from the last sent
+  // unless always.
+  void tellPad(bool always);
   // The recording's target.
   std::string recordPath;
   int32_t recordSampleIndex = 0;

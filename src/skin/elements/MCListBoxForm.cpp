@@ -192,6 +192,9 @@ void MCListBoxForm::RefreshLB() {
 void MCListBoxForm::SetSelectedIndex(int32_t index, bool sendEvent) {
   suppressClick_ = !sendEvent;
   if (List1 && index >= 0 && index <= plat::listbox::kMaxEntries && List1->select(index)) List1->setTopIndex(index);
+  // None: the entry held before lets go, so that the arrow keys start from
+  // the first entry rather than from one the field no longer names.
+  if (List1 && index < 0 && List1->currentIndex() >= 0) List1->setSelected(List1->currentIndex(), false);
   suppressClick_ = false;
 }
 

@@ -305,7 +305,25 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   plat::Surface* surface = Leinwand->drawingSurface();
   if (!surface) return;
   plat::Painter painter(*surface);
+  // The text stays on its element: a mark hanging before the first letter (a
+  // name that starts with one) drawn beside it stayed on the scene's
+  // background after the element showed another text.
+  // A mark hanging before the first letter (a name that starts with one) is
+  // laid inside the element where the line fits with it.
+  if (!multiLine_) {
+    const plat::TextLayout laid = plat::layoutText(metrics, fitted.text, fitted.rect, unsigned(DT_Flags));
+    if (!laid.lines.empty()) {
+      const plat::Font::Overhang beyond = font->overhang(fitted.text);
+      const int32_t past = left - (laid.lines.front().x - beyond.left);
+      if (past > 0 && laid.lines.front().x + laid.lines.front().width + beyond.right + past <= left + width) {
+        fitted.rect.left += past;
+        fitted.rect.right += past;
+      }
+    }
+  }
+  painter.pushClip(plat::Rect{left, top, left + width, top + height});
   plat::drawText(painter, *font, fitted.text, fitted.rect, unsigned(DT_Flags), plat::fromColorref(Leinwand->ForeColor));
+  painter.popClip();
   // A line cut ends in the shortening mark, as a name too long for its place
   // does; a message of several lines is never to lose any of it.
   if (multiLine_ && fitted.text != text_) plat::textcuts::shortened(surface, text_, fitted.rect);

@@ -541,7 +541,7 @@ TEST_F(SampleEditorEffectsTest, TheStudiosStateSurvivesARestart) {
   click("FX_LINKEDFADERS", "active");
   skin.states[index("FX_LINKEDFADERS")] = "active";
   command("FX_EQ_05", "800");
-  studio->cListIndex = 3;
+  studio->cListIndex = 7;  // a user row: it is whatever the chorus was set to
   skin.states[index("FX_REVERB_ON")] = "active";
   skin.fields[index("FX_NEW_TUNE_TEXT")] = "-3";
   studio->TakeValues(index("FX_NEW_TUNE_TEXT"));
@@ -556,9 +556,77 @@ TEST_F(SampleEditorEffectsTest, TheStudiosStateSurvivesARestart) {
   EXPECT_EQ(skin.states[index("FX_ECHO_VIER")], "active");
   EXPECT_TRUE(studio->eqLinked);
   EXPECT_EQ(studio->eqBands[5].value, 800);
-  EXPECT_EQ(studio->cListIndex, 3);
+  EXPECT_EQ(studio->cListIndex, 7);
   EXPECT_EQ(skin.states[index("FX_REVERB_ON")], "active");
   EXPECT_EQ(studio->newTune, -3);
+}
+
+// A preset list names a factory preset only while its effect's controls
+// show that preset's values: at a first start the sliders stand in the middle
+// under no preset, and a preset's sliders moved since are no longer it.
+TEST_F(SampleEditorEffectsTest, APresetListNamesAFactoryPresetOnlyOverItsOwnValues) {
+  struct Case {
+    const char* what;
+    const char* combo;
+    int32_t qb_SampleEditor::*listIndex;
+    std::map<std::string, std::string> stored;  // settings of the studio's group
+    int32_t shown;                              // the list position named, -1 none
+  };
+  using S = qb_SampleEditor;
+  const Case cases[] = {
+      {"a first start", "FX_POWERSWEEP_COMBOBOX", &S::pListIndex, {}, -1},
+      {"a first start", "FX_ECHO_COMBOBOX", &S::eListIndex, {}, -1},
+      {"a first start", "FX_CHORUS_COMBOBOX", &S::cListIndex, {}, -1},
+      {"the preset's own values",
+       "FX_POWERSWEEP_COMBOBOX",
+       &S::pListIndex,
+       {{"fxSweepPre", "0"}, {"fxSweepCut", "0"}, {"fxSweepRes", "500"}, {"fxSweepDir", "1000"}, {"fxSweepTime", "20"}},
+       0},
+      {"one slider moved",
+       "FX_POWERSWEEP_COMBOBOX",
+       &S::pListIndex,
+       {{"fxSweepPre", "0"}, {"fxSweepCut", "0"}, {"fxSweepRes", "501"}, {"fxSweepDir", "1000"}, {"fxSweepTime", "20"}},
+       -1},
+      {"the preset's own values and type",
+       "FX_ECHO_COMBOBOX",
+       &S::eListIndex,
+       {{"fxEchoPre", "0"}, {"fxEchoTime", "250"}, {"fxEchoFeed", "700"}, {"fxEchoVol", "1000"}, {"fxEchoType", "3"}},
+       0},
+      {"another type",
+       "FX_ECHO_COMBOBOX",
+       &S::eListIndex,
+       {{"fxEchoPre", "0"}, {"fxEchoTime", "250"}, {"fxEchoFeed", "700"}, {"fxEchoVol", "1000"}, {"fxEchoType", "1"}},
+       -1},
+      {"the preset's own values",
+       "FX_CHORUS_COMBOBOX",
+       &S::cListIndex,
+       {{"fxChorPre", "0"}, {"fxChorSpeed", "5"}, {"fxChorDrive", "999"}},
+       0},
+      {"a user row", "FX_CHORUS_COMBOBOX", &S::cListIndex, {{"fxChorPre", "6"}, {"fxChorSpeed", "321"}}, 6},
+      {"no preset named", "FX_POWERSWEEP_COMBOBOX", &S::pListIndex, {{"fxSweepPre", "-1"}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.combo) + ": " + c.what);
+    store.SetPersistanceString(2, "");
+    for (const auto& [key, value] : c.stored) store.SetPersistantValue(2, key, value);
+    skin.scrollers.clear();
+    skin.states.clear();
+    skin.combos.clear();
+    for (int i = 1; i <= 21; ++i) skin.scrollers[index("FX_EQ_" + plat::text::zeroPadded(i, 2))] = 500;
+    for (const char* slider :
+         {"FX_POWERSWEEP_CUTOFF", "FX_POWERSWEEP_RESONANCE", "FX_POWERSWEEP_SWEEPDIR", "FX_POWERSWEEP_TIME",
+          "FX_ECHO_TIME", "FX_ECHO_FEEDBACK", "FX_ECHO_VOLUME", "FX_CHORUS_SPEED", "FX_CHORUS_DRIVE"})
+      skin.scrollers[index(slider)] = 500;
+    for (int pass = 1; pass <= 2; ++pass) {  // and at the start after
+      SCOPED_TRACE(pass);
+      start();
+      const kit::Combo& combo = skin.combos[index(c.combo)];
+      EXPECT_EQ((*studio).*c.listIndex, c.shown);
+      EXPECT_EQ(combo.selected, c.shown);
+      EXPECT_EQ(combo.text, c.shown < 0 ? std::string() : combo.entries.at(std::size_t(c.shown)));
+      studio->GetFXPresetsGlobal();
+    }
+  }
 }
 
 }  // namespace

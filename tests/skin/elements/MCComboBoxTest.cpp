@@ -175,6 +175,39 @@ TEST_F(ComboBoxTest, TheKeysOfAnOpenListActOnTheListOnly) {
   }
 }
 
+// A list told to name no entry, after it named one: the arrow keys start
+// from the first entry, not from the one the list held before, and Esc
+// leaves it naming none.
+TEST_F(ComboBoxTest, FromNoEntryTheArrowKeysStartAtTheFirst) {
+  namespace vk = plat::gui::vk;
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    int selectedAfter;
+    std::vector<int> picked;
+  } cases[] = {
+      {"Down", {vk::Down}, 0, {}},
+      {"Up", {vk::Up}, 0, {}},
+      {"Down, Down, Enter", {vk::Down, vk::Down, vk::Return}, 1, {1}},
+      {"Esc", {vk::Escape}, -1, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    master.events.clear();
+    MCComboBox& c = build(5);
+    c.SetSelectedElementSilent(3);
+    c.SetSelectedElementSilent(-1);
+    EXPECT_EQ(c.GetSelectedIndex(), -1);
+    c.PushMe(false);
+    for (int key : k.keys) {
+      ws->injectKey(key, true);
+      ws->processPendingMessagesOnce();
+    }
+    EXPECT_EQ(c.GetSelectedIndex(), k.selectedAfter);
+    EXPECT_EQ(picks(), k.picked);
+  }
+}
+
 TEST_F(ComboBoxTest, APressOutsideClosesTheListAsItWasAndGoesOn) {
   std::vector<plat::Point> scenePresses;
   ws->setHandler(scene, [&](plat::gui::Message& m) {
