@@ -161,7 +161,7 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
   const std::string mp3 = mp3Bytes(root.path() / "whole.mp3");
   // A second of 24-bit sound at 48 kHz: taken in as a converted copy.
   std::string deep = waveHeader(48000 * 6, 48000, 2, 24);
-  for (int i = 0; i < 48000 * 6; ++i) deep += char((i * 7919) % 251);
+  for (int64_t i = 0; i < 48000 * 6; ++i) deep += char(i * 7919 % 251);
   // How the file comes in.
   enum class Way { Dropped, Imported, DroppedAddress, FromTheArchive };
   struct Case {
