@@ -115,14 +115,6 @@ constexpr AllowedBreak kAllowedBreaks[] = {
     {promise::kWorkKept, "as the run ended without a question",
      "the end of an input script asks nothing: a take, the effects studio's edits and the song's pattern and "
      "mixer edits not saved go with it, and nothing keeps them for the next start"},
-    {promise::kWorkKept, "the studio edit|is not offered back",
-     "nothing keeps the effects studio's unsaved edits of a killed run for the next start"},
-    {promise::kWorkKept, "pattern|is not offered back",
-     "nothing keeps a killed run's unsaved pattern edits for the next start"},
-    {promise::kWorkKept, "the mixer|is not offered back",
-     "nothing keeps a killed run's unsaved mixer settings for the next start"},
-    {promise::kWorkKept, "the voice|is offered back as",
-     "the voice generator's text and settings are kept only at the end of a run: a killed run's are lost"},
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ void qb_Mix::trace(std::string_view line) {
 }
 
 void qb_Mix::showMessage(std::string_view textKey, std::string_view path) {
+  if (workCopy_) return;
   SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
   MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
   dialog.setAnswerTo(-1);
@@ -363,6 +364,14 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
   return embedded;
 }
 
+bool qb_Mix::SaveWorkCopy(std::string_view Path, std::string_view autor, std::string_view Titel) {
+  struct Marked {
+    bool& on;
+    ~Marked() { on = false; }
+  } marked{workCopy_ = true};
+  return SaveFinalMix(Path, autor, Titel, 1);
+}
+
 bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
                           const std::function<bool(double)>& goOn) {
   if (Path.empty()) return false;
@@ -402,7 +411,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     return !asked;
   };
   std::string unreadable;
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
+  const bool embedded = !workCopy_ && neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
   if (stopped) {
     drop(saved);
     if (!unreadable.empty())

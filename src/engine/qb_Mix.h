@@ -66,6 +66,11 @@ class qb_Mix {
   [[nodiscard]] bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
                                   const std::function<bool(double)>& goOn = {});
 
+  // The song as a copy of the person's work not saved yet: the samples it
+  // uses stay where they are (none is carried inside), and a copy that
+  // cannot be written is told to no one; false then.
+  [[nodiscard]] bool SaveWorkCopy(std::string_view Path, std::string_view autor, std::string_view Titel);
+
   // Says that the mix at the path held values no song can have, which were left out.
   void tellPartlyDamaged(std::string_view path) { showMessage("M_MIX_PARTLY_DAMAGED", path); }
 
@@ -110,5 +115,6 @@ class qb_Mix {
   qb_AudioProxy& proxy_;
   FoundationContext& foundation_;
   MediaNeighbours unanswered_;
+  bool workCopy_ = false;  // a copy of the work is written: nothing carried inside, nothing told
   MediaNeighbours* neighbours_ = &unanswered_;
 };

@@ -99,6 +99,8 @@ void qB_VoiceGenerator::SecondInit() {
     guarded([&] { facade().SetScrollerValue(scroller, kScrollerMiddle); });
   gabEsMichSchon = true;  // 7
   SetVGPresetsGlobal();   // 8
+  // What the settings hold already is not written again.
+  settingsWritten_ = KeptSettings();
 }
 
 // A text is spoken with the values taken when it starts (it is made whole

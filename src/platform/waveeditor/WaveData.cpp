@@ -231,10 +231,16 @@ bool WaveData::load(std::string_view winPath) {
 bool WaveData::save(std::string_view winPath) const {
   const Working work(*this);
   if (work.refused()) return false;
+  return writeWave(winPath, frames(), rate_, channels_, progress_);
+}
+
+bool writeWave(std::string_view winPath, const Frames& all, int32_t rate, int channels,
+               const std::function<bool(double)>& goOn) {
   // 16-bit PCM behind the 44-byte header, through the one writer of the
   // files layer: the target is replaced only by a whole file.
-  const uint64_t frameBytes = uint64_t(channels_) * 2;
-  const uint64_t dataBytes = uint64_t(length()) * frameBytes;
+  const int64_t length = static_cast<int64_t>(all.size() / 2);
+  const uint64_t frameBytes = uint64_t(channels) * 2;
+  const uint64_t dataBytes = uint64_t(length) * frameBytes;
   if (dataBytes + 36 > UINT32_MAX) return false;  // past what a WAV's sizes can say
   std::string header;
   const auto le = [&header](uint64_t v, int bytes) {
@@ -245,9 +251,9 @@ bool WaveData::save(std::string_view winPath) const {
   header += "WAVEfmt ";
   le(16, 4);
   le(1, 2);  // PCM
-  le(uint64_t(channels_), 2);
-  le(uint64_t(rate_), 4);
-  le(uint64_t(rate_) * frameBytes, 4);
+  le(uint64_t(channels), 2);
+  le(uint64_t(rate), 4);
+  le(uint64_t(rate) * frameBytes, 4);
   le(frameBytes, 2);
   le(16, 2);
   header += "data";
@@ -256,14 +262,13 @@ bool WaveData::save(std::string_view winPath) const {
   if (out == nullptr || !out->write(header)) return false;
   constexpr int64_t kBlockFrames = 1 << 15;
   std::string block;
-  const Frames& all = frames();
-  for (int64_t first = 0; first < length(); first += kBlockFrames) {
+  for (int64_t first = 0; first < length; first += kBlockFrames) {
     // An hour of sound takes seconds to write: the caller is asked between the blocks.
-    if (progress_ && first > 0 && !progress_(double(first) / double(length()))) return false;
-    const int64_t count = std::min(kBlockFrames, length() - first);
+    if (goOn && first > 0 && !goOn(double(first) / double(length))) return false;
+    const int64_t count = std::min(kBlockFrames, length - first);
     block.clear();
     for (int64_t f = first; f < first + count; ++f)
-      for (int c = 0; c < channels_; ++c) {
+      for (int c = 0; c < channels; ++c) {
         const auto v = static_cast<uint16_t>(all[std::size_t(f) * 2 + std::size_t(c)]);
         block.push_back(static_cast<char>(v & 0xFF));
         block.push_back(static_cast<char>(v >> 8));

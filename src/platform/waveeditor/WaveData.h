@@ -288,6 +288,12 @@ class WaveData {
   mutable bool working_ = false;  // a public call's work runs (Working)
 };
 
+// `all` as a 16-bit PCM WAV of `channels` (1 or 2; a mono file takes the
+// left), written whole or not at all; `goOn` asked between its blocks.
+// Reads nothing but `all`: it may run on a thread of its own.
+[[nodiscard]] bool writeWave(std::string_view winPath, const Frames& all, int32_t rate, int channels,
+                             const std::function<bool(double)>& goOn = {});
+
 // The frames every wave data of the program holds in memory now.
 void countEveryHeld(files::HeldFrames& held);
 
