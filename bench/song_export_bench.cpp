@@ -6,7 +6,8 @@
 // settings (320 x 240, 12 pictures a second, Cinepak) with its sound track,
 // of the demo song and of its bars repeated for a minute: the wall time
 // beside the song's own length, and per picture; and the join of a long
-// song's pictures with its sound track alone. Run from the build folder
+// song's pictures with its sound track alone; and a 10-minute song's video
+// export with the time left its progress window says. Run from the build folder
 // of a release build:
 //   build-bench/song_export_bench
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@
 
 #include "BenchKit.h"
 #include "engine/MixFile.h"
+#include "features/video/qb_VideoExport.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/song/MixData.h"
 #include "platform/clock/Clock.h"
@@ -120,6 +123,79 @@ void BM_ExportVideo(benchmark::State& state) {
   std::filesystem::remove_all(work);
 }
 BENCHMARK(BM_ExportVideo)->ArgName("minutes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The video export of a long song as the export scene runs it (320 x 240,
+// 12 pictures a second, Cinepak, with its sound track), step by step on the
+// real clock: its wall time beside the song's length, and the time left the
+// progress window says 6, 26 and 60 seconds in (from the same part done and
+// the same reckoning), in minutes, beside the time the export then really
+// had left (a minute's song for a quick look). Run it pinned to one core
+// (taskset -c N) for the figures of a person's one-core machine, on a
+// machine otherwise idle: a pace that changes under other work changes the
+// estimate with it. It takes about one and a half times the song.
+void BM_VideoExportTimeLeft(benchmark::State& state) {
+  const int minutes = int(state.range(0));
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "quelbo-video-time-left-bench";
+  std::filesystem::create_directories(work);
+  if (!loadLongSong(minutes, work)) {
+    state.SkipWithError("the demo installation's start song was not found: run from a build folder");
+    return;
+  }
+  plat::clock::useRealClock();
+  auto pictures = text(plat::files::toWindows(work / "pictures.avi"));
+  auto video = text(plat::files::toWindows(work / "video.avi"));
+  auto codec = text("Cinepak Codec von Radius");
+  const double seconds = ae::GetMixLength() * 4.0 * 18900.0 / 44100.0;
+  constexpr double kMarks[] = {6.0, 26.0, 60.0};
+  double told[3] = {0, 0, 0}, at[3] = {0, 0, 0}, total = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::size_t next = 0;
+    // The part of the whole export done, as the progress window is told it.
+    const auto tell = [&](double part) {
+      const double s = since();
+      if (next < 3 && s >= kMarks[next] && part > 0.0) {
+        told[next] = WorkInSteps::leftMs(uint32_t(s * 1000.0), part) / 60000.0;
+        at[next++] = s;
+      }
+    };
+    double done = 0.0;
+    int32_t step = 0;
+    bool ok = ae::BeginLive3DExport(320, 240, pictures.data(), 12, codec.data()) == 0;
+    while (ok && step == 0) {
+      tell(qb_VideoExport::kPicturesPart * done);
+      step = ae::Live3DExportStep(&done);
+    }
+    static_cast<void>(ae::EndLive3DExport());
+    ok = ok && step == 1 && ae::BeginInterleavedExport(video.data(), pictures.data()) == 0;
+    step = 0;
+    while (ok && step == 0) {
+      tell(qb_VideoExport::kPicturesPart + (qb_VideoExport::kSoundTrackPart - qb_VideoExport::kPicturesPart) * done);
+      step = ae::ExportInterleavedStep(&done);
+    }
+    static_cast<void>(ae::EndInterleavedExport());
+    if (!ok || step != 1) state.SkipWithError("the export failed");
+    total = since();
+  }
+  state.counters["song_s"] = seconds;
+  state.counters["export_s"] = total;
+  state.counters["times_song"] = total / seconds;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string mark = std::to_string(int(kMarks[i])) + "s";
+    state.counters["told_left_min_at_" + mark] = told[i];
+    state.counters["real_left_min_at_" + mark] = (total - at[i]) / 60.0;
+  }
+  ae::resetForTests();
+  std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_VideoExportTimeLeft)
+    ->ArgName("minutes")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The video export's join of the pictures with the song's sound track, for a
 // long song: its wall time and what it added to the process's peak resident

@@ -2,8 +2,9 @@
 # Whole-sample edits through the effects studio against sox file to file:
 # the program headless on a copy of the demo installation, a 10-minute 16-bit
 # stereo WAV dropped on the studio's editor, then fade-out, normalise and
-# silence of the whole sample, each from the click on its button to the
-# redrawn wave. The headless clock is virtual, so a run's wall time is the
+# silence of the whole sample, and silence of a range (27 to 67 % of it,
+# dragged with the mouse: sox silences the whole file, its one pass over it),
+# each from the click on its button to the redrawn wave. The headless clock is virtual, so a run's wall time is the
 # work it does: each edit is timed as (a run that makes EDITS of it - the
 # same run without them) / EDITS, on the clock and in processor time (which
 # a busy machine disturbs less). sox makes the same edit on the same file in
@@ -20,14 +21,16 @@
 # pass that made the edit and redrew the wave); a run whose figures do not
 # tell every edit, or whose save is missing or lacks an edit (the day's
 # file is looked at with sox), ends the bench with the run's figures.
-# Beside the times: the longest held pass ("quelbo: the screen was held
-# ...") and each run's peak memory, and its resident memory as it ends,
-# over a run that only opens the studio, against twice the WAV's size and
-# the sample's overview, which merely opening it holds (the lowest and
-# highest sample of every 256 frames: a 256th of the WAV).
+# Beside the times, headless and under SDL: each run's peak memory over a
+# run that only opens the studio, against the WAV's size and the sample's
+# overview, which merely opening it holds (the lowest and highest sample of
+# every 256 frames: a 256th of the WAV): an edit takes no second copy of the
+# sample (its undo waits on disk); and sox's own peak. Under SDL also the
+# longest held pass ("quelbo: the screen was held ...") and the resident
+# memory as the run ends.
 # The day is checked so headless too.
 # EDIT_NAMES chooses some of the edits (default all: fade-out normalise
-# silence day); EDITS the clicks of each single edit (default 5).
+# silence silence-range day); EDITS the clicks of each single edit (default 5).
 # RUN_WITH is put before each run of the program and of sox (e.g.
 # "flock /tmp/cores67.lock taskset -c 6-7").
 # Usage: [BACKEND=sdl] bench/whole_sample_edit_bench.sh [BUILD_DIR] [ROUNDS] [MINUTES]
@@ -79,8 +82,11 @@ EDITOR="264 228"
 SELECT_ALL="move 17 228\ndown left\nmove 600 228\nup left\nwait 100\n"
 declare -A BUTTON=([fade-out]="222 362" [normalise]="54 362" [silence]="390 330" [fade-in]="138 362")
 declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [normalise]="norm" [silence]="vol 0"
-  [fade-in]="fade t $((MINUTES * 60))")
-read -ra EDIT_NAMES <<<"${EDIT_NAMES:-fade-out normalise silence day}"
+  [fade-in]="fade t $((MINUTES * 60))" [silence-range]="vol 0")
+# 27 % to 67 % of the sample, on the editor from x 17 (its first frame) to 511 (its last).
+SELECT_RANGE="move 150 228\ndown left\nmove 348 228\nup left\nwait 100\n"
+BUTTON[silence-range]="${BUTTON[silence]}"
+read -ra EDIT_NAMES <<<"${EDIT_NAMES:-fade-out normalise silence silence-range day}"
 # The name dialog's OK.
 OK="375 486"
 # The wait after each edit: headless, a long edit's progress window takes a
@@ -134,17 +140,19 @@ broken() {
   exit 1
 }
 
+# sox_ms EDIT: the milliseconds sox takes for the edit; its peak resident memory in $WORK/soxpeak.
 sox_ms() {
   if [ "$1" = day ]; then
     # shellcheck disable=SC2016
-    "${RUN_WITH[@]}" /usr/bin/time -f '%e' -o "$WORK/soxtime" sh -c 'sox -q -V1 -D "$1" "$2/out1.wav" $3 &&
+    "${RUN_WITH[@]}" /usr/bin/time -f '%e %M' -o "$WORK/soxtime" sh -c 'sox -q -V1 -D "$1" "$2/out1.wav" $3 &&
       sox -q -V1 -D "$2/out1.wav" "$2/out2.wav" $4 && sox -q -V1 -D "$2/out2.wav" "$2/out.wav" $5' \
       sox "$WAV" "$WORK" "${SOX[normalise]}" "${SOX[fade-in]}" "${SOX[fade-out]}"
   else
     # shellcheck disable=SC2086
-    "${RUN_WITH[@]}" /usr/bin/time -f '%e' -o "$WORK/soxtime" sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
+    "${RUN_WITH[@]}" /usr/bin/time -f '%e %M' -o "$WORK/soxtime" sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
   fi
   rm -f "$WORK/out.wav" "$WORK/out1.wav" "$WORK/out2.wav"
+  tail -n1 "$WORK/soxtime" | awk '{print $2}' >"$WORK/soxpeak"
   tail -n1 "$WORK/soxtime" | awk '{printf "%d\n", $1 * 1000}'
 }
 
@@ -154,18 +162,16 @@ base="click $STUDIO\nwait 1000\ndrop $EDITOR $WAV\nwait 3000\n"
 # Under SDL the drop of a long sample is read in real time too.
 [ "$BACKEND" = sdl ] && base="click $STUDIO\nwait 1000\ndrop $EDITOR $WAV\nwait $((2 * STEP))\n"
 wav_kib=$(($(stat -c %s "$WAV") / 1024))
-goal_kib=$((2 * wav_kib + wav_kib / 256))
+goal_kib=$((wav_kib + wav_kib / 256))
 for round in $(seq "$ROUNDS"); do
-  idle_kib=0 idle_end_kib=0
-  if [ "$BACKEND" = sdl ]; then
-    run "click $STUDIO\nwait 3000\nquit\n" >/dev/null
-    idle_kib=$(peak_kib) idle_end_kib=$(end_kib)
-  fi
+  run "click $STUDIO\nwait 3000\nquit\n" >/dev/null
+  idle_kib=$(peak_kib) idle_end_kib=$(end_kib)
   for e in "${EDIT_NAMES[@]}"; do
     prefix="$base"
     # The presses before the edits: the studio's button, the drop (and the selection's).
     first=2
     [ "$e" = silence ] && prefix="$base$SELECT_ALL" first=3
+    [ "$e" = silence-range ] && prefix="$base$SELECT_RANGE" first=3
     edits="" count=$EDITS clicks=$EDITS
     if [ "$e" = day ]; then
       edits="click ${BUTTON[normalise]}\nwait $STEP\nclick ${BUTTON[fade-in]}\nwait $STEP\nclick ${BUTTON[fade-out]}\nwait $STEP\n$SAVE"
@@ -196,7 +202,7 @@ for round in $(seq "$ROUNDS"); do
       echo "round $round $e: studio $wall ms (each: ${got[*]:first}), sox $s ms, held $h ms," \
         "over idle: peak $(((peak - idle_kib) / 1024)) MiB, at the end $(((end - idle_end_kib) / 1024)) MiB" \
         "(load $(cut -d' ' -f1 /proc/loadavg))"
-      echo "$e $wall 0 $s $h $((peak - idle_kib)) $((end - idle_end_kib))" >>"$WORK/times"
+      echo "$e $wall 0 $s $h $((peak - idle_kib)) $((end - idle_end_kib)) $(cat "$WORK/soxpeak")" >>"$WORK/times"
       continue
     fi
     waits=$(printf '%b' "$edits" | grep '^wait' | sed 's/$/\\n/' | tr -d '\n')
@@ -209,16 +215,19 @@ for round in $(seq "$ROUNDS"); do
       saved || broken "$e: the save was not written"
       edited >"$WORK/edited" || broken "$e: the save lacks an edit ($(cat "$WORK/edited"))"
     fi
+    over=$(($(peak_kib) - idle_kib))
     s=$(sox_ms "$e")
     wall=$(((wall1 - wall0) / count)) cpu=$(((cpu1 - cpu0) / count))
-    echo "round $round $e: studio $wall ms, processor $cpu ms (runs $wall0 / $wall1 ms), sox $s ms"
-    echo "$e $wall $cpu $s" >>"$WORK/times"
+    echo "round $round $e: studio $wall ms, processor $cpu ms (runs $wall0 / $wall1 ms), sox $s ms," \
+      "peak over idle $((over / 1024)) MiB, sox's peak $(($(cat "$WORK/soxpeak") / 1024)) MiB" \
+      "(load $(cut -d' ' -f1 /proc/loadavg))"
+    echo "$e $wall $cpu $s 0 $over 0 $(cat "$WORK/soxpeak")" >>"$WORK/times"
   done
 done
 
+echo "WAV: $((wav_kib / 1024)) MiB; the memory goal: the WAV and its overview over idle ($((goal_kib / 1024)) MiB)"
 if [ "$BACKEND" = sdl ]; then
-  echo "WAV: $((wav_kib / 1024)) MiB; the memory goal: twice that and its overview over idle ($((goal_kib / 1024)) MiB)"
-  printf '%-10s %10s %10s %8s %9s %9s %s\n' edit studio_ms sox_ms held_ms peak_mib end_mib met
+  printf '%-13s %10s %10s %8s %9s %9s %12s %s\n' edit studio_ms sox_ms held_ms peak_mib end_mib sox_peak_mib met
   for e in "${EDIT_NAMES[@]}"; do
     st=$(median_of "$WORK/times" "$e" 2) sx=$(median_of "$WORK/times" "$e" 4)
     h=$(median_of "$WORK/times" "$e" 5) over=$(median_of "$WORK/times" "$e" 6) end=$(median_of "$WORK/times" "$e" 7)
@@ -226,13 +235,19 @@ if [ "$BACKEND" = sdl ]; then
     [ "$st" -le "$sx" ] || met="no (slower than sox)"
     [ "$h" = 0 ] || met="no (held)"
     [ "$over" -le "$goal_kib" ] || met="no (memory)"
-    printf '%-10s %10d %10d %8d %9d %9d %s\n' "$e" "$st" "$sx" "$h" $((over / 1024)) $((end / 1024)) "$met"
+    printf '%-13s %10d %10d %8d %9d %9d %12d %s\n' "$e" "$st" "$sx" "$h" $((over / 1024)) $((end / 1024)) \
+      $(($(median_of "$WORK/times" "$e" 8) / 1024)) "$met"
   done
 else
-  printf '%-10s %10s %12s %10s %s\n' edit studio_ms processor_ms sox_ms met
+  printf '%-13s %10s %12s %10s %9s %12s %s\n' edit studio_ms processor_ms sox_ms peak_mib sox_peak_mib met
   for e in "${EDIT_NAMES[@]}"; do
     st=$(median_of "$WORK/times" "$e" 2) cpu=$(median_of "$WORK/times" "$e" 3) sx=$(median_of "$WORK/times" "$e" 4)
-    printf '%-10s %10d %12d %10d %s\n' "$e" "$st" "$cpu" "$sx" "$([ "$st" -le "$sx" ] && echo yes || echo no)"
+    over=$(median_of "$WORK/times" "$e" 6)
+    met=yes
+    [ "$st" -le "$sx" ] || met="no (slower than sox)"
+    [ "$over" -le "$goal_kib" ] || met="no (memory)"
+    printf '%-13s %10d %12d %10d %9d %12d %s\n' "$e" "$st" "$cpu" "$sx" $((over / 1024)) \
+      $(($(median_of "$WORK/times" "$e" 8) / 1024)) "$met"
   done
 fi
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

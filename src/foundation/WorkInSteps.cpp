@@ -69,7 +69,7 @@ void WorkInSteps::tellTimeLeftAt(uint32_t now, double done) {
   if (timeLeft_.empty() || done <= 0.0 || (told_ && clk::elapsed(lastTold_, now) < 1000)) return;
   const int32_t spent = clk::elapsed(started_, now);
   if (spent < 1000) return;
-  const double left = double(spent) * (1.0 - done) / done;
+  const double left = leftMs(static_cast<uint32_t>(spent), done);
   const std::size_t at = timeLeft_.find("%1");
   const std::string time = timeText(static_cast<uint32_t>(std::min(left, 4.0e9)));
   window_.SetTimeLeft(at == std::string::npos ? timeLeft_ + " " + time
@@ -77,6 +77,8 @@ void WorkInSteps::tellTimeLeftAt(uint32_t now, double done) {
   lastTold_ = now;
   told_ = true;
 }
+
+double WorkInSteps::leftMs(uint32_t spentMs, double done) { return double(spentMs) * (1.0 - done) / done; }
 
 std::string WorkInSteps::timeText(uint32_t ms) {
   const uint32_t seconds = (ms + 999) / 1000;

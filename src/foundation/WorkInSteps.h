@@ -51,6 +51,8 @@ class WorkInSteps {
   // still take, from how fast it went so far: `pattern` with "%1" where
   // the time goes ("%1 left").
   void tellTimeLeft(std::string pattern) { timeLeft_ = std::move(pattern); }
+  // The milliseconds the work will still take, `done` of it (above 0) done in `spentMs`.
+  static double leftMs(uint32_t spentMs, double done);
   // The time left as the window says it ("1 h 05 min", "12 min", "40 s").
   static std::string timeText(uint32_t ms);
 

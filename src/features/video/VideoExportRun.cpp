@@ -177,13 +177,13 @@ bool qb_VideoExport::runAvi() {
   MCToolBox2& tools = foundation().toolBox2;
   const std::string video = workingFile(kVideoTemp), joined = workingFile(kInterleavedTemp);
   std::string compressor;  // A2
-  const bool failed = !renderPictures(video, compressor, 0.0, audioOn ? 0.7 : 0.95);
+  const bool failed = !renderPictures(video, compressor, 0.0, audioOn ? kPicturesPart : kSoundTrackPart);
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });       // A3
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // A4
   if (failed || !fileExists(video)) return false;                          // A5
   if (!audioOn) return plat::files::placeFile(video, finalPath);
   tools.KillWorkingFile(joined);  // the join writes its file whole over one that stays
-  const bool interleaved = joinSoundTrack(joined, video, 0.7, 0.95);
+  const bool interleaved = joinSoundTrack(joined, video, kPicturesPart, kSoundTrackPart);
   return interleaved && fileExists(joined) && plat::files::placeFile(joined, finalPath);
 }
 

@@ -45,6 +45,16 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   virtual void UpdateProgress();
   void EachPass(PassPoint point) override;
 
+  // The progress bar of an AVI with its sound track: the pictures fill it
+  // up to kPicturesPart, the join with the sound up to kSoundTrackPart, each
+  // its share of the export's time, so that the time left the window says
+  // from the pace so far holds for the whole export. The pictures are
+  // nearly all of it: a picture costs its encoder milliseconds (Cinepak a
+  // tenth of a second of a core), while the join mixes and copies a minute
+  // of the song in a few hundredths of a second.
+  static constexpr double kPicturesPart = 0.94;
+  static constexpr double kSoundTrackPart = 0.95;
+
   // ---- the compressor and profile lists
   void FillKompressorList();
   void LoadVideoProfiles();

@@ -27,6 +27,11 @@ namespace plat::waveeditor {
 
 namespace {
 
+// A change of more frames than this (as many as the history waits to write
+// before an edit takes them) keeps them for its undo on disk, not in memory,
+// and changes them where they lie: an edit costs no more memory than the
+// sample and a few such ranges.
+constexpr std::size_t kChangeWhereItLiesAbove = std::size_t(16) << 20;
 // Frames an edit works on a block at a time, and between two questions to
 // its caller (about a twentieth of a second of work).
 constexpr int64_t kEditStep = 16384;
@@ -360,7 +365,9 @@ bool WaveData::apply(int64_t at, int64_t removeCount, const Frames& with, const 
   return true;
 }
 
-std::size_t WaveData::replaceCopies(int64_t count, std::size_t withSamples) const {
+std::size_t WaveData::replaceCopies(int64_t count, std::size_t withSamples) {
+  // Read frames no one else holds are changed where they lie, not copied whole around the change.
+  adoptLastShare();
   const std::size_t size = frames().size(), removed = std::size_t(count) * 2, next = size - removed + withSamples;
   if (!own_ || frames_.use_count() > 1) return next;
   // The frames replaced, then the sample anew where it outgrows its room.
@@ -475,11 +482,14 @@ bool WaveData::changeInPlace(int64_t from, int64_t to, Reads reads, const Change
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
-  const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
+  // A range larger than a state the history writes to disk beside the
+  // edit changes where it lies too: kept in memory, it would be a part of
+  // a second copy of the sample on top of the sample.
+  const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > std::min(historyMemory_, kChangeWhereItLiesAbove);
   // The sample as it was read, which no one else holds any more, is changed
-  // where it lies too: new frames for it would be an hour's fresh memory,
-  // which the system takes seconds to give.
-  if (large) adoptLastShare();
+  // where it lies, whatever the range: new frames for it would be a whole
+  // second copy, an hour's fresh memory, which the system takes seconds to give.
+  adoptLastShare();
   if (large && alone()) {
     // The sample as it was before the last whole edit, on its way to disk,
     // leaves its memory to this one: new frames written there cost no more

@@ -171,8 +171,9 @@ class WaveData {
   // one progress over both copies.
   [[nodiscard]] bool replaceWithCopy(int64_t at, int64_t count, const int16_t* data, std::size_t samples,
                                      int64_t selStart, int64_t selEnd);
-  // Samples replace() copies asking between its pieces, for `with` of `withSamples`.
-  std::size_t replaceCopies(int64_t count, std::size_t withSamples) const;
+  // Samples replace() copies asking between its pieces, for `with` of
+  // `withSamples`; the first step of every replace().
+  std::size_t replaceCopies(int64_t count, std::size_t withSamples);
   // The progress of the copy of `samples` that follows `before` in an edit
   // copying `total` in all: one bar from empty to full over the whole edit.
   std::function<bool(double)> partOfEdit(std::size_t before, std::size_t samples, std::size_t total) const;

@@ -525,6 +525,43 @@ TEST(WaveDataEdits, EditsOfALoadedSampleChangeTheFramesReadWhereTheyLie) {
   plat::files::setRoot(oldRoot);
 }
 
+// The same with the history's own memory, for edits of a part of the sample
+// small enough for their undo to stay in memory: the frames read are still
+// changed where they lie, never copied whole around a change of a part of
+// them, so that the sample does not cost a second copy; each undo and redo
+// gives its state back exactly.
+TEST(WaveDataEdits, PartEditsOfALoadedSampleTakeNoSecondCopyOfIt) {
+  constexpr int kFrames = 5000;
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  std::filesystem::create_directories(dir.path() / "c" / "History");
+  ASSERT_TRUE(
+      testsupport::wave::writeSine(dir.path() / "c" / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kFrames));
+  const SelectedEdit edits[] = {
+      {"silence of a part", kFrames / 4, kFrames / 2, &WaveData::silence},
+      {"fade out of a part", 100, 1000, &WaveData::fadeOut},
+      {"normalize of a part", 10, kFrames - 20, &WaveData::normalize},
+      {"reverse of a part", 7, 333, &WaveData::reverse},
+      {"cut of a part", kFrames / 3, kFrames / 3, &WaveData::cut},
+      {"delete of a part", 5, 50, &WaveData::deleteSelection},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    WaveData w;
+    w.keepHistoryIn("C:\\History\\");
+    ASSERT_TRUE(w.load("C:\\long.wav"));
+    const Frames asRead = w.frames();
+    const int16_t* read = w.frames().data();
+    w.select(e.selStart, e.selLength);
+    ASSERT_TRUE((w.*e.edit)());
+    EXPECT_EQ(w.frames().data(), read) << "the sample was copied";
+    EXPECT_NE(w.frames(), asRead);
+    undoAndRedoEvery(w, {asRead, w.frames()});
+  }
+  plat::files::setRoot(oldRoot);
+}
+
 // An edit of a long sample asks its caller between its pieces (who shows the
 // work and keeps the window answering); a stop there leaves the sample, its
 // selection and its undo steps as they were, for an edit of the whole sample

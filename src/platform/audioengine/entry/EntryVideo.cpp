@@ -85,11 +85,13 @@ int32_t live3DStep(double* done) {
     // and a Cancel is heard until the file is done.
     finished = e->writer->finishWithin(kFinishStep);
   }
-  // The pictures drawn, against all of them and those drawn but not yet
-  // encoded: the bar moves as they are drawn, then as the last are encoded
-  // (on the fake clock as they are drawn only).
+  // The pictures encoded, against all of them (on the fake clock those
+  // drawn): a picture's cost is nearly all its encoding, and the drawing runs
+  // ahead of it by the pictures the writer holds, which a bar moving as they
+  // are drawn would count as done, so that the time left from its pace
+  // first says too little and then grows.
   const int64_t encoded = plat::clock::isFake() ? e->drawn : e->writer->encoded();
-  if (done != nullptr) *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures + e->drawn - encoded);
+  if (done != nullptr) *done = static_cast<double>(encoded) / static_cast<double>(e->pictures);
   if (!finished) return 0;
   return *finished ? 1 : -1;
 }
