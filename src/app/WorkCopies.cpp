@@ -15,6 +15,7 @@
 #include "engine/qb_Mix.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gui/StepWatch.h"
@@ -29,7 +30,14 @@ constexpr const char* kSongCopy = "song.mix";
 }  // namespace
 
 bool UniMatrix::WriteSettings() {
-  return master_ && guardedOr(0, [&] { return master_->PersistenzSchreiben(); }) != 0;
+  if (!master_) return false;
+  const uint64_t failedBefore = plat::files::failures();
+  if (guardedOr(0, [&] { return master_->PersistenzSchreiben(); }) != 0) return true;
+  // Told once a run, as the settings written at the end are.
+  guarded([&] {
+    services_.foundation.toolBox.WritesFailed(master_->PersistenzPfad(), plat::files::failures() - failedBefore);
+  });
+  return false;
 }
 
 void UniMatrix::keepWorkCopies() {
@@ -65,9 +73,13 @@ void UniMatrix::keepSongCopy() {
   if (songCopied_ == copy && copiedDigest_ == *digest) return;
   AppState& s = state();
   guarded([&] { MixPersistenzenSchreiben(); });
+  const uint64_t failedBefore = plat::files::failures();
+  const auto failed = [&] {
+    guarded([&] { services_.foundation.toolBox.WritesFailed(copy, plat::files::failures() - failedBefore); });
+  };
   // The name first: a copy is never there without the song it belongs to.
-  if (!plat::files::writeAll(plat::files::noteBeside(copy), s.CurrentMixPath)) return;
-  if (!guardedOr(false, [&] { return services_.mix.SaveWorkCopy(copy, s.MixAuthor, s.MixTitle); })) return;
+  if (!plat::files::writeAll(plat::files::noteBeside(copy), s.CurrentMixPath)) return failed();
+  if (!guardedOr(false, [&] { return services_.mix.SaveWorkCopy(copy, s.MixAuthor, s.MixTitle); })) return failed();
   songCopied_ = copy;
   copiedDigest_ = *digest;
 }

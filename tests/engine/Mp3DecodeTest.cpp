@@ -34,7 +34,9 @@ struct ScriptedQsbKom {
               const int32_t r = steps.front();
               if (steps.size() > 1) steps.erase(steps.begin());
               return r;
-            }};
+            },
+            // Every conversion here writes its sound.
+            [] { return false; }};
   }
 };
 

@@ -215,7 +215,9 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
       if (!dialogShown()) return false;
       EXPECT_EQ(message().answerTo, skin::scenes::MessageController::kLoseWorkAnswer);
       const std::string asked = textShown("DB_LABEL2");
-      if (row().textKey != nullptr) EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+      if (row().textKey != nullptr) {
+        EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+      }
       return true;
     }
     if (door == "quit") {
@@ -242,7 +244,9 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
     const std::string asked = textShown("DB_LABEL2");
     plat::gui::ws().saveScreenshot(
         (testsupport::binaryDir() / ("discard-question-" + std::string(row().name) + ".png")).string());
-    if (row().textKey != nullptr) EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+    if (row().textKey != nullptr) {
+      EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+    }
     return true;
   }
   bool loadDialogOpen() { return dialog("MA_UNIDLG_LOADMIX", "Load mix") != 0; }
@@ -257,7 +261,9 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
   int made = 0, newTakes = 0;
   ASSERT_NO_FATAL_FAILURE(make(++made));
   std::string kept = work();
-  if (asks) ASSERT_NE(kept, before) << "the work was not made";
+  if (asks) {
+    ASSERT_NE(kept, before) << "the work was not made";
+  }
 
   for (const char* door : {"Load mix", "New mix", "quit", "Esc", "Record", "Ctrl+Space", "Record on the CD page",
                            "Record with the count-in", "a drop on the studio", "the studio's import"}) {
@@ -308,7 +314,9 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
       main->organizer().SzenenUmschalten("MAIN");
       ASSERT_TRUE(runFor(200));
       EXPECT_NE(work(), kept) << "the work stayed";
-      if (replaces->loses == Work::StudioEdit) ASSERT_NO_FATAL_FAILURE(make(++made));
+      if (replaces->loses == Work::StudioEdit) {
+        ASSERT_NO_FATAL_FAILURE(make(++made));
+      }
       kept = work();
       continue;
     }

@@ -99,7 +99,7 @@ const Breach kBreaches[] = {
        skin.SetButtonStateSilent(skin.GetElementIndex("MA_PLAY"), "active", true);
      }},
     {"TwoClipsOnOnePlace", promise::kClipsOverlap,
-     [](UniMatrix& m, const testsupport::TempDir& root) {
+     [](UniMatrix&, const testsupport::TempDir& root) {
        ASSERT_TRUE(testsupport::wave::writeSine(root.path() / "c" / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
                                                 44100, 44100));
        // Laid into the song behind the engine's own placing, which keeps clips apart.

@@ -440,7 +440,9 @@ TEST_P(WorkKept, GoesOnlyByThePersonsWord) {
         row.way == Way::Killed && (row.kind == Kind::StudioEdit || row.kind == Kind::Hyper || row.kind == Kind::Bass ||
                                    row.kind == Kind::Groove || row.kind == Kind::Mixer);
     EXPECT_EQ(toldBack, opened) << told;
-    if (opened) EXPECT_NE(main->app().main().WorkToLose(true), "") << "the work opened again counts as saved";
+    if (opened) {
+      EXPECT_NE(main->app().main().WorkToLose(true), "") << "the work opened again counts as saved";
+    }
     // A row still breaking is allowed by its entry, and by no other.
     std::set<std::string> met;
     for (const BrokenPromise& b : allowed) met.insert(b.allowedBy->what);

@@ -4,8 +4,12 @@
 // edit left them (shared, never changed where others hold them), and the
 // sample's name in the note beside it.
 #include <string>
+#include <utility>
 
 #include "features/fxstudio/qb_SampleEditor.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -33,8 +37,12 @@ void qb_SampleEditor::keepEditCopy() {
     copyPending_ = !copyDone_;
     if (copyPending_) return;
     copyWriter_.join();
-    // Not written: tried again after the next edit or input.
-    if (copyFailed_) copiedRevision_ = 0;
+    // Not written: tried again after the next edit or input, and told once a run.
+    if (copyFailed_) {
+      copiedRevision_ = 0;
+      if (!std::exchange(copyFailureTold_, true))
+        if (auto* f = foundation()) guarded([&] { f->toolBox.WriteFailed(plat::files::workOfThisRun(kEditCopy)); });
+    }
   }
   const std::string copy = plat::files::workOfThisRun(kEditCopy);
   plat::waveeditor::WaveEditor* c = mainControl();
@@ -46,13 +54,20 @@ void qb_SampleEditor::keepEditCopy() {
   }
   const plat::waveeditor::WaveData& data = c->data();
   if (copyOf_ == copy && copiedRevision_ == data.revision()) return;
-  if (!plat::files::writeAll(plat::files::noteBeside(copy), app_.state.DisplayTexts[2].NameText)) return;
+  const uint64_t failedBefore = plat::files::failures();
+  if (!plat::files::writeAll(plat::files::noteBeside(copy), app_.state.DisplayTexts[2].NameText)) {
+    if (auto* f = foundation()) guarded([&] { f->toolBox.WritesFailed(copy, plat::files::failures() - failedBefore); });
+    return;
+  }
   copyOf_ = copy;
   copiedRevision_ = data.revision();
   copyDone_ = false;
   copyFailed_ = false;
   copyWriter_ = std::thread([this, copy, frames = data.sharedFrames(), rate = data.rate(), channels = data.channels()] {
+    const uint64_t failedBefore = plat::files::failures();
     copyFailed_ = !plat::waveeditor::writeWave(copy, *frames, rate, channels);
+    // Told on the interface's thread once the copy is looked at again.
+    for (uint64_t n = plat::files::failures() - failedBefore; n > 0; --n) plat::files::noteFailureToldBefore();
     copyDone_ = true;
   });
 }

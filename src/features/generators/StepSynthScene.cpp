@@ -319,7 +319,7 @@ bool StepSynthScene<View>::TakeKey(int16_t keyCode, int16_t shift, bool down) {
 template <class View>
 DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
   std::string sound = drop.name;
-  guarded([&] { (proxy().*names_.setSound)(sound); });
+  engine(names_.setSound, sound);
   readPlayedSounds(this->app_);
   // The scene's "Sample" display names the sound it now plays.
   if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
@@ -345,7 +345,7 @@ void StepSynthScene<View>::SampleRenamed(const std::string& oldName, const std::
   const bool inTable = bar > 0 && bar < static_cast<int32_t>(perBar.size());
   const int32_t barHad = inTable ? perBar[static_cast<std::size_t>(bar)] : 0;
   std::string name = given;
-  guarded([&] { (proxy().*names_.setSound)(name); });
+  engine(names_.setSound, name);
   if (inTable) perBar[static_cast<std::size_t>(bar)] = barHad;
   readPlayedSounds(this->app_);
   std::string& shown = this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText;
@@ -403,7 +403,7 @@ bool StepSynthScene<View>::StopWithSong(bool onItsScene) {
   if (!onItsScene) return false;
   this->matrixPlay = false;
   matrixStop = true;
-  guarded([&] { (proxy().*names_.play)(0); });
+  engine(names_.play, 0);
   guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
   return true;
 }
