@@ -98,6 +98,8 @@ bool UniMatrix::LoopPass() {
     guarded([] { plat::gui::ws().holdScriptInput(false); });
     // The start is over: from here on a pass that holds the screen is one too long.
     watchPromises(true);
+    // Laid over the song the start opened, which stays the one saved.
+    offerWorkBack();
   }
   step("ShowPlayPosition", [&] { playPosition_->ShowPlayPosition(); });
   step("UpdateEngineWindows", [&] { matrices_->UpdateEngineWindows(); });
@@ -105,6 +107,7 @@ bool UniMatrix::LoopPass() {
   s.LoopTime = plat::clock::now();
   flagWordChecks();
   controllerChecks();
+  if (startInputReleased_) keepWorkCopies();
   return true;
 }
 

@@ -32,6 +32,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
+#include "foundation/Guarded.h"
 #include "foundation/MessagesShown.h"
 #include "foundation/ProgressShown.h"
 #include "platform/clock/Clock.h"
@@ -111,21 +112,9 @@ uint64_t sampleListBytes() {
 namespace {
 
 constexpr AllowedBreak kAllowedBreaks[] = {
-    {promise::kWorkKept, "the take|went, and the person",
-     "Record starts a new take over one not saved without a question"},
-    {promise::kWorkKept, "the studio edit|went, and the person",
-     "a sample opened in the effects studio replaces its unsaved edits without a question"},
     {promise::kWorkKept, "as the run ended without a question",
      "the end of an input script asks nothing: a take, the effects studio's edits and the song's pattern and "
      "mixer edits not saved go with it, and nothing keeps them for the next start"},
-    {promise::kWorkKept, "the studio edit|is not offered back",
-     "nothing keeps the effects studio's unsaved edits of a killed run for the next start"},
-    {promise::kWorkKept, "pattern|is not offered back",
-     "nothing keeps a killed run's unsaved pattern edits for the next start"},
-    {promise::kWorkKept, "the mixer|is not offered back",
-     "nothing keeps a killed run's unsaved mixer settings for the next start"},
-    {promise::kWorkKept, "the voice|is offered back as",
-     "the voice generator's text and settings are kept only at the end of a run: a killed run's are lost"},
 };
 
 }  // namespace
@@ -568,6 +557,10 @@ void ProgramPromises::logLines(const StepCheck& check) {
     for (const BrokenPromise& b : check.broken)
       std::fprintf(f, "%s %s: %s: %s\n", head.c_str(), b.allowedBy != nullptr ? "allowed" : "broken", b.promise.c_str(),
                    b.differs.c_str());
+  }
+  if (songDigest_) {
+    const uint64_t song = guardedOr(uint64_t(0), songDigest_);
+    std::fprintf(f, "song %d %016llx\n", check.lastStep, static_cast<unsigned long long>(song));
   }
   // Where the steps went, for the walk's count of what it never reaches.
   for (const std::string& what : plat::gui::takeReached())

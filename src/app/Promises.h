@@ -125,6 +125,11 @@ class ProgramPromises {
   // ---- after each step of an input script: checked, written to the step
   // log when QUELBO_STEP_LOG names one, and handed to `told` (tests).
   void stepsDone(int firstStep, int lastStep, const std::function<void(const StepCheck&)>& told);
+  // The song as the engine holds it, as one number (its clips, tempo, mixer
+  // and patterns): the step log carries it after each step, so a look from
+  // outside can tell an undo that did nothing or a song that came back
+  // otherwise than it was saved.
+  void songDigestBy(std::function<uint64_t()> digest) { songDigest_ = std::move(digest); }
 
   // ---- screen-state: every shown element's pixels are what its Paint draws
   // from its state now, and the screen is what its windows hold. With a step
@@ -174,6 +179,7 @@ class ProgramPromises {
   uint64_t messagesSeen_ = 0;        // and the notices shown
   uint64_t idleBytes_ = 0;           // held when the start was over, the sounds then held not counted
   std::string stepLog_;
+  std::function<uint64_t()> songDigest_;
   std::string screenCheckedIn_;  // the scene on top when the screen was last weighed
   // The folders whose files a person keeps, and those inside them the
   // program keeps for itself (host paths).

@@ -163,6 +163,17 @@ void AppSettings::MixPersistenzenSchreiben() {
   set(kMix, "ledCollMX", writeDollarList(app_.state.MixerLedSet));
 }
 
+bool AppSettings::openSongCopy(const std::string& copy, const std::string& songPath) {
+  AppState& s = app_.state;
+  return mix_.ReadPersistenz(copy, false, [&] {
+    if (!songPath.empty()) s.CurrentMixPath = s.LastMixPath = songPath;
+    s.MixAuthor = mix_.ReadAutor(copy);
+    s.MixTitle = mix_.ReadTitel(copy);
+    s.MixFileLength = proxy_.R_GetMixLength();
+    MixPersistenzenAnwenden();
+  });
+}
+
 uint64_t AppSettings::songDigest() {
   MCPersistanceMaster2* st = store();
   constexpr int32_t kMixGroups = 3;

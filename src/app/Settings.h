@@ -27,6 +27,10 @@ class AppSettings : private SettingsAccess {
   void MixPersistenzenSchreiben();
   void MixPersistenzenAnwenden();
   void MixPersistenzenUebernehmen();
+  // A copy of a song a killed run left, in place of the song the start
+  // opened, under the name it had (`songPath`, "" to keep the one shown);
+  // counted as no new song: it is the person's work on theirs, not saved.
+  [[nodiscard]] bool openSongCopy(const std::string& copy, const std::string& songPath);
   // A number for everything a save would put into the mix now (the engine's
   // data and groups 5 to 7 as gathered for a save): equal songs, equal
   // numbers. The store is left as it was.

@@ -38,11 +38,12 @@ namespace {
 
 // Answer codes whose Enter and Space press the first button.
 bool enterAnswers(int32_t answerTo) {
-  return answerTo >= 1 && answerTo <= 24 && answerTo != 10 && answerTo != 12 && answerTo != 14 && answerTo != 18;
+  return answerTo >= 1 && answerTo <= skin::scenes::MessageController::kLoseWorkAnswer && answerTo != 10 &&
+         answerTo != 12 && answerTo != 14 && answerTo != 18;
 }
 
 bool escPressesSecondButton(int32_t answerTo) {
-  for (int32_t code : {9, 10, 11, 15, 20, 21})
+  for (int32_t code : {9, 10, 11, 15, 20, 21, skin::scenes::MessageController::kLoseWorkAnswer})
     if (answerTo == code) return true;
   return false;
 }
@@ -73,6 +74,7 @@ void UniMatrix::makeLoopParts() {
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
   promises_ = std::make_unique<ProgramPromises>(app_, services_);
+  promises_->songDigestBy([this] { return settings_->songDigest(); });
   wireDragAndDrop();
 }
 

@@ -113,6 +113,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void EndProgram_Answer(int32_t button) override;
   void KillMix_Answer(int32_t button) override;
   void SongSaved() override;
+  bool WriteSettings() override;
   std::string WorkToLose(bool programEnds) override;
   void OpenWebPage(const std::string& address) override;
   void AskForUpdate() {}
@@ -227,6 +228,12 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void closeRequested();
   // The song differs from the one last saved, loaded or made new.
   bool songChanged();
+  // After a person's input, this pass and the next: the song's copy and the
+  // features' kept where a killed run leaves them to the next start.
+  void keepWorkCopies();
+  void keepSongCopy();
+  // Once the start is over: the song a killed run left unsaved opened again, and said so.
+  void offerWorkBack();
   void controllerChecks();
   // Every feature's check at that point of the pass, in the feature table's order.
   void eachPass(PassPoint point);
@@ -316,4 +323,11 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool personEnded_ = false;
   // The song's digest when it was last saved, loaded or made new.
   std::optional<uint64_t> savedSong_;
+  // The copies of the person's work not saved (the song's, the features'):
+  // the last input looked after, the passes still to look, and the song's
+  // copy this process wrote with the song's digest in it.
+  uint64_t inputLooked_ = 0;
+  int32_t copiesDue_ = 0;
+  std::string songCopied_;
+  uint64_t copiedDigest_ = 0;
 };

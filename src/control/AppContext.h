@@ -58,6 +58,8 @@ class MainModuleCalls {
   // The song as it is now is the one saved, loaded or new: its undo history
   // is forgotten, and what counts as a change is counted from here.
   virtual void SongSaved() {}
+  // The settings file written now as the store holds it, as at the end of a run; false when it was not.
+  virtual bool WriteSettings() { return false; }
   // The discard question's text naming the person's work that the program's
   // end (programEnds) or a song put in the current one's place would lose;
   // "" when it would lose nothing.

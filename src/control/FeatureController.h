@@ -210,5 +210,13 @@ class FeatureController {
   // Its files read once every controller has its elements and the settings
   // store is there; and, once the surface is up, what went wrong with them told.
   virtual void LoadAtStart() {}
+  // After a person's input: what the feature holds that the run must not
+  // lose to a kill is kept where the next start finds it (written only
+  // when it changed).
+  virtual void KeepWorkCopy() {}
+  // Once the start is over: the work a killed run left with the feature
+  // (KeepWorkCopy's) opened again, unsaved; its name for the start's
+  // notice, "" when there was none.
+  virtual std::string OfferWorkBack() { return {}; }
   virtual void TellStartProblems() {}
 };

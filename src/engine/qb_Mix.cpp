@@ -19,6 +19,7 @@
 #include "platform/files/WorkingFiles.h"
 #include "platform/media/MixCleaner.h"
 #include "platform/media/WaveEmbed.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/Text.h"
 
 namespace files = plat::files;
@@ -60,6 +61,7 @@ void qb_Mix::trace(std::string_view line) {
 }
 
 void qb_Mix::showMessage(std::string_view textKey, std::string_view path) {
+  if (workCopy_) return;
   SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
   MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
   dialog.setAnswerTo(-1);
@@ -189,10 +191,31 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading, const std
   if (loaded == 3) showMessage("M_MIX_PARTLY_DAMAGED", fileName);
   // Their clips stay silent: said, with the folder that would not take them.
   if (unpacked.notWritten) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
-  if (!unpacked.lost.empty()) showMessage("M_MIX_SAMPLES_LOST", unpacked.lost);
+  if (!unpacked.lost.empty()) {
+    std::string names;
+    for (const std::string& name : unpacked.lost) names += (names.empty() ? "" : ", ") + name;
+    showMessage("M_MIX_SAMPLES_LOST", names);
+  }
+  if (!noLoading) tellSamplesNotFound(unpacked);
   if (poolChanged) neighbours_->ChangePool(neighbours_->actualScene());
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
+}
+
+// A sample from outside whose file went away (a stick pulled out, a folder
+// moved) leaves its clips silent: said as the mix opens, before a save under
+// its name. The names are cut to what the notice shows whole.
+void qb_Mix::tellSamplesNotFound(const Unpacked& unpacked) {
+  constexpr std::size_t kMostLettersNamed = 160;
+  std::set<std::string> told;
+  for (const std::string& name : unpacked.lost) told.insert(text::toLower(name));
+  if (unpacked.notWritten)
+    for (const importlist::Entry& e : unpacked.entries) told.insert(text::toLower(e.name));
+  std::string names;
+  for (const qb_AudioProxy::SongSample& sample : proxy_.songSamples())
+    if (!told.contains(text::toLower(sample.name)) && !foundation_.toolBox2.CheckFile(sample.file))
+      names += (names.empty() ? "" : ", ") + sample.name;
+  if (!names.empty()) showMessage("M_MIX_SAMPLES_NOT_FOUND", text::firstLetters(names, kMostLettersNamed, "..."));
 }
 
 int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath) {
@@ -227,7 +250,7 @@ bool qb_Mix::unpackImports(std::string_view fileName, const mixfile::EnginePart&
     };
     if (media::createNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data(), part, stopped) == 0) {
       // Not delivered now, perhaps on a later load: the entry stays listed as it was.
-      if (!stopped && media::waveListDamaged()) out.lost += (out.lost.empty() ? "" : ", ") + e.name;
+      if (!stopped && media::waveListDamaged()) out.lost.push_back(e.name);
       continue;
     }
     std::string newPath = text::fromCodePage(foundation_.toolBox.TrimNull(buffer));
@@ -341,6 +364,14 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
   return embedded;
 }
 
+bool qb_Mix::SaveWorkCopy(std::string_view Path, std::string_view autor, std::string_view Titel) {
+  struct Marked {
+    bool& on;
+    ~Marked() { on = false; }
+  } marked{workCopy_ = true};
+  return SaveFinalMix(Path, autor, Titel, 1);
+}
+
 bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
                           const std::function<bool(double)>& goOn) {
   if (Path.empty()) return false;
@@ -380,7 +411,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     return !asked;
   };
   std::string unreadable;
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
+  const bool embedded = !workCopy_ && neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
   if (stopped) {
     drop(saved);
     if (!unreadable.empty())

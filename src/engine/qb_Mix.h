@@ -66,6 +66,11 @@ class qb_Mix {
   [[nodiscard]] bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
                                   const std::function<bool(double)>& goOn = {});
 
+  // The song as a copy of the person's work not saved yet: the samples it
+  // uses stay where they are (none is carried inside), and a copy that
+  // cannot be written is told to no one; false then.
+  [[nodiscard]] bool SaveWorkCopy(std::string_view Path, std::string_view autor, std::string_view Titel);
+
   // Says that the mix at the path held values no song can have, which were left out.
   void tellPartlyDamaged(std::string_view path) { showMessage("M_MIX_PARTLY_DAMAGED", path); }
 
@@ -91,7 +96,7 @@ class qb_Mix {
     std::string stored;
     std::vector<importlist::Entry> entries;
     std::vector<std::optional<std::string>> newPaths;
-    std::string lost;  // samples a damaged list lost, by name
+    std::vector<std::string> lost;  // samples a damaged list lost, by name
     bool notWritten = false;
   };
   // False once `goOn` (asked with the part done, 0 to 1) gave it up.
@@ -102,10 +107,14 @@ class qb_Mix {
   bool takeImports(const Unpacked& unpacked);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);
+  // The song's own samples whose files are not there, named in one notice
+  // (those a notice of the unpacking named already left out).
+  void tellSamplesNotFound(const Unpacked& unpacked);
   void trace(std::string_view line);
 
   qb_AudioProxy& proxy_;
   FoundationContext& foundation_;
   MediaNeighbours unanswered_;
+  bool workCopy_ = false;  // a copy of the work is written: nothing carried inside, nothing told
   MediaNeighbours* neighbours_ = &unanswered_;
 };

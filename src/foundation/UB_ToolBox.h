@@ -96,6 +96,9 @@ class UB_ToolBox {
   // for each file, as a notice and on standard error (which outlasts a
   // notice shown while the program ends).
   void WriteFailed(std::string_view pfad);
+  // `count` writes of a file the program keeps for itself failed (a copy of
+  // the work against a crash): told once a run, as WriteFailed tells.
+  void WritesFailed(std::string_view pfad, uint64_t count);
   // True when no file has that name, or the person says the one there may
   // be replaced; the question names the file as it is called there. The
   // file stays until the save puts a whole new one in its place.

@@ -1,4 +1,5 @@
 // Save names for new samples, file-name cleaning, the file messages and the wait cursor.
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/FoundationContext.h"
@@ -117,6 +118,8 @@ std::string UB_ToolBox::Check4Mist(std::string_view name) const {
       return "M_NAME_HOLDS_CONTROL";
     case files::NameFault::Hidden:
       return "M_NAME_HIDDEN";
+    case files::NameFault::Blank:
+      return "M_NAME_BLANK";
     case files::NameFault::None:
       break;
   }
@@ -143,6 +146,15 @@ void UB_ToolBox::WriteFailed(std::string_view pfad) {
   const std::string said = context_.neighbours.skinEngine().GetKonstante("M_WRITE_FAILED");
   std::fprintf(stderr, "%s %s\n", said.c_str(), std::string(pfad).c_str());
   FileMessage("M_WRITE_FAILED", pfad);
+}
+
+void UB_ToolBox::WritesFailed(std::string_view pfad, uint64_t count) {
+  if (count == 0) return;
+  const bool toldBefore = std::any_of(writeFailuresTold_.begin(), writeFailuresTold_.end(),
+                                      [&](const std::string& told) { return text::equalsNoCase(told, pfad); });
+  // The notice shown now tells every failure of this step.
+  if (!toldBefore) return WriteFailed(pfad);
+  while (count-- > 0) files::noteFailureToldBefore();
 }
 
 bool UB_ToolBox::OverwriteFile(std::string_view Path) {

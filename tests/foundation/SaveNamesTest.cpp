@@ -94,6 +94,11 @@ TEST_F(SaveNames, TypedNamesKeepEveryCharacterAndStayInTheSaveFolders) {
       {".wav", "", "M_NAME_HIDDEN"},
       {"c:\\quelbo\\recsav\\.take", "", "M_NAME_HIDDEN"},
       {"take.", "C:\\Quelbo\\RECSAV\\take..wav", ""},
+      {"   ", "", "M_NAME_BLANK"},  // would be "   .wav", shown as ".wav"
+      {" ", "", "M_NAME_BLANK"},
+      {"  .wav", "", "M_NAME_BLANK"},
+      {"c:\\quelbo\\recsav\\   ", "", "M_NAME_BLANK"},
+      {" take ", "C:\\Quelbo\\RECSAV\\ take .wav", ""},
   };
   write("victim.wav", "keep me");
   for (const Case& c : cases) {

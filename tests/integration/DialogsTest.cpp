@@ -161,8 +161,9 @@ TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhol
       const char* typed;  // a "\t" is the Tab key
       const char* reason;
     };
-    for (const Refused& r : {Refused{"a/b", "M_NAME_HOLDS_FOLDERS"}, Refused{"a\\b", "M_NAME_HOLDS_FOLDERS"},
-                             Refused{"a\tb", "M_NAME_HOLDS_CONTROL"}, Refused{".", "M_NAME_HIDDEN"}}) {
+    for (const Refused& r :
+         {Refused{"a/b", "M_NAME_HOLDS_FOLDERS"}, Refused{"a\\b", "M_NAME_HOLDS_FOLDERS"},
+          Refused{"a\tb", "M_NAME_HOLDS_CONTROL"}, Refused{".", "M_NAME_HIDDEN"}, Refused{"   ", "M_NAME_BLANK"}}) {
       SCOPED_TRACE(r.typed);
       const std::string_view typed = r.typed;
       std::string keys;

@@ -2,9 +2,12 @@
 // edited in the effects studio and not saved, and every change of what the
 // mix keeps (a step of the hyper, bass or groove pattern, a mixer setting)
 // bring the discard question at each door that would lose them: the
-// window's close, Esc, "Load mix..." and "New mix". The question names what
-// would be lost; No keeps it, Yes goes on. Work a door does not lose (a take
-// when another song is loaded) lets the door go on at once and stays.
+// window's close, Esc, "Load mix..." and "New mix"; for a take each way of
+// starting a new one over it (Record, Ctrl+Space, Record with the count-in,
+// Record on the CD page), for the studio's edits each way of opening another
+// sample there (a drop, the studio's import). The question names what would
+// be lost; No keeps it, Yes goes on. Work a door does not lose (a take when
+// another song is loaded) lets the door go on at once and stays.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +47,25 @@ const WorkRow kWork[] = {
 
 using Param = std::tuple<Installation, WorkRow, EndDoor>;
 
+// The doors that put something new in the place of one piece of work.
+struct WorkDoor {
+  const char* name;
+  Work loses;
+};
+const WorkDoor kWorkDoors[] = {
+    {"Record", Work::Take},
+    {"Ctrl+Space", Work::Take},
+    {"Record on the CD page", Work::Take},
+    {"Record with the count-in", Work::Take},
+    {"a drop on the studio", Work::StudioEdit},
+    {"the studio's import", Work::StudioEdit},
+};
+const WorkDoor* workDoor(const std::string& name) {
+  for (const WorkDoor& d : kWorkDoors)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
 class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface<Param> {
  protected:
   void SetUp() override {
@@ -55,7 +77,11 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
     const std::filesystem::path input = root.path() / "c" / "input.wav";
     ASSERT_TRUE(testsupport::wave::writeSine(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 3 * 44100));
     setenv("QUELBO_RECORD_INPUT", input.c_str(), 1);
+    other_ = root.path() / "c" / "another sample.wav";
+    ASSERT_TRUE(testsupport::wave::writeSine(other_, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
   }
+  // The sample a studio door opens.
+  std::filesystem::path other_;
   void TearDown() override {
     unsetenv("QUELBO_RECORD_INPUT");
     ProgramTest::TearDown();
@@ -150,9 +176,50 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
     }
   }
 
+  qb_RecordingStudio& studio() { return *main->features().find<qb_RecordingStudio>(); }
+  std::string sampleInStudio() { return main->state().DisplayTexts[2].NameText; }
+  // The recording studio shown on its page for recording (or the CD's).
+  void recordingPage(bool cd) {
+    showScene("RECORDINGSTUDIO");
+    if ((studio().actualSubScene == "RECORDINGGRAB") != cd) clickOn(cd ? "RS_REC_GRABBING" : "RS_GRAB_RECORDING");
+    ASSERT_EQ(studio().actualSubScene, cd ? "RECORDINGGRAB" : "RECORDINGREC");
+  }
+  void openWorkDoor(const std::string& door) {
+    if (door == "a drop on the studio" || door == "the studio's import") {
+      clickOn("MA_FXSTUDIO");
+      if (door == "a drop on the studio") {
+        script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + other_.string() + "\nwait 300\n");
+        ASSERT_TRUE(runFor(800));
+      } else {
+        keys("key down CONTROL\nkey down I\nkey up I\nkey up CONTROL\n");
+        ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT_FX", "Import sample into the FX Studio"), 0u);
+        typeName(other_.string());
+      }
+      return;
+    }
+    recordingPage(door == "Record on the CD page");
+    const bool countIn = door == "Record with the count-in";
+    MCAppMaster2* m = main->appMaster();
+    if ((m->GetButtonState(m->GetElementIndex("RS_COUNTIN")) == "active") != countIn) clickOn("RS_COUNTIN");
+    if (door == "Ctrl+Space")
+      keys("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+    else
+      clickOn("RS_RECORD");
+  }
+
   // The door opened from the main screen: true when it asked the discard
   // question, which then names the row's work.
   bool opens(const std::string& door) {
+    if (workDoor(door) != nullptr) {
+      openWorkDoor(door);
+      if (!dialogShown()) return false;
+      EXPECT_EQ(message().answerTo, skin::scenes::MessageController::kLoseWorkAnswer);
+      const std::string asked = textShown("DB_LABEL2");
+      if (row().textKey != nullptr) {
+        EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+      }
+      return true;
+    }
     if (door == "quit") {
       script("quit\nwait 100\n");
       if (!runFor(300)) return false;
@@ -177,7 +244,9 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
     const std::string asked = textShown("DB_LABEL2");
     plat::gui::ws().saveScreenshot(
         (testsupport::binaryDir() / ("discard-question-" + std::string(row().name) + ".png")).string());
-    if (row().textKey != nullptr) EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+    if (row().textKey != nullptr) {
+      EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
+    }
     return true;
   }
   bool loadDialogOpen() { return dialog("MA_UNIDLG_LOADMIX", "Load mix") != 0; }
@@ -189,18 +258,25 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
   ASSERT_TRUE(runFor(300));
   const bool asks = workRow.textKey != nullptr;
   const std::string before = work();
-  int made = 0;
+  int made = 0, newTakes = 0;
   ASSERT_NO_FATAL_FAILURE(make(++made));
   std::string kept = work();
-  if (asks) ASSERT_NE(kept, before) << "the work was not made";
+  if (asks) {
+    ASSERT_NE(kept, before) << "the work was not made";
+  }
 
-  for (const char* door : {"Load mix", "New mix", "quit", "Esc"}) {
+  for (const char* door : {"Load mix", "New mix", "quit", "Esc", "Record", "Ctrl+Space", "Record on the CD page",
+                           "Record with the count-in", "a drop on the studio", "the studio's import"}) {
     SCOPED_TRACE(door);
     const bool ends = std::string(door) == "quit" || std::string(door) == "Esc";
     // With nothing to lose the end's door ends the program: it is tried once, at the end.
     if (ends && !asks) continue;
-    const bool lost = ends || workRow.lostByAnotherSong;
+    const WorkDoor* replaces = workDoor(door);
+    // A door that puts new work in the place of another kind's makes work of its own: not tried.
+    if (replaces != nullptr && replaces->loses != workRow.work) continue;
+    const bool lost = ends || workRow.lostByAnotherSong || replaces != nullptr;
     repeated(timesOn(installation) + 1, [&](int) {
+      const std::string shownBefore = sampleInStudio();
       const bool asked = opens(door);
       ASSERT_FALSE(main->state().ExitFlag) << "ended without the discard question";
       EXPECT_EQ(asked, asks && lost);
@@ -209,13 +285,41 @@ TEST_P(DiscardQuestion, NamesTheWorkAtEveryDoorNoKeepsItYesGoesOn) {
         EXPECT_FALSE(dialogShown());
         EXPECT_FALSE(main->state().ExitFlag);
         EXPECT_FALSE(loadDialogOpen()) << "No loads nothing";
+        EXPECT_FALSE(studio().rec) << "No records nothing";
+        EXPECT_EQ(sampleInStudio(), shownBefore) << "No opens nothing";
       } else if (std::string(door) == "Load mix") {
         EXPECT_TRUE(loadDialogOpen()) << "the door did not go on at once";
         keys("key down ESCAPE\nkey up ESCAPE\n");
       }
       EXPECT_EQ(work(), kept) << "the work did not stay";
+      if (replaces != nullptr) {
+        main->organizer().SzenenUmschalten("MAIN");
+        ASSERT_TRUE(runFor(200));
+      }
     });
     if (!lost || !asks) continue;
+    if (replaces != nullptr) {
+      // Yes records the new take over it, or opens the other sample in its place.
+      ASSERT_TRUE(opens(door));
+      keys("key down RETURN\nkey up RETURN\n");
+      if (replaces->loses == Work::Take) {
+        EXPECT_TRUE(studio().rec) << "Yes did not go on";
+        // Past the count-in's bar, so that the take holds sound; each new
+        // take of its own length, so that it is told from the one before.
+        ASSERT_TRUE(runFor((std::string(door) == "Record with the count-in" ? 3500 : 1600) + 300 * ++newTakes));
+      } else {
+        EXPECT_EQ(sampleInStudio().rfind("another sample", 0), 0u) << "Yes did not go on";
+      }
+      // Leaving the studio stops the take.
+      main->organizer().SzenenUmschalten("MAIN");
+      ASSERT_TRUE(runFor(200));
+      EXPECT_NE(work(), kept) << "the work stayed";
+      if (replaces->loses == Work::StudioEdit) {
+        ASSERT_NO_FATAL_FAILURE(make(++made));
+      }
+      kept = work();
+      continue;
+    }
     if (std::string(door) == "Load mix") {
       // Yes opens the dialog; the song is lost only to the mix chosen there.
       ASSERT_TRUE(opens(door));

@@ -210,6 +210,7 @@ TEST_F(EngineFollowsTheScreen, EveryControlStartsTheEngineWhereItShowsAndEverySo
     for (const char* s : switches) light(s, true);
     const uint32_t from = plat::clock::now();
     if (start) clickOn(start);
+    letWorkGo();
     ASSERT_TRUE(runFor(ms));
     if (stop) clickOn(stop);
     const uint32_t to = plat::clock::now();

@@ -13,6 +13,7 @@ extern "C" {
 #include "features/message/qb_Message.h"
 #include "features/video/qb_VideoExport.h"
 #include "platform/files/SharedLibraries.h"
+#include "platform/xvoice/SpeechControl.h"
 
 using namespace programtest;
 
@@ -58,11 +59,14 @@ class MissingLibraries : public DemoSongProgramTest {
     return lastNotice();
   }
   // The voices the voice generator lists; PLAY and STOP pressed on it.
+  // Each notice a gesture brings is closed, as a person would.
   int32_t voicesListed() {
     clickOn("MA_VOICEGENERATOR");
+    lastNotice();
     qB_VoiceGenerator& voice = *main->features().find<qB_VoiceGenerator>();
     const int32_t listed = main->appMaster()->List_GetListCount(voice.VOICELIST_I);
     clickOn("VG_PLAY");
+    lastNotice();
     clickOn("VG_STOP");
     EXPECT_FALSE(voice.isSpeaking) << "PLAY is left on";
     return listed;
@@ -127,6 +131,70 @@ TEST_F(MissingLibraries, AFeatureWhoseLibraryCannotBeLoadedTellsItAndTheProgramG
     c.use(true);
     SharedLibraries::countAsMissing({});
     c.use(false);
+  }
+}
+
+// The voice generator on a machine without its speech library, on a fresh
+// installation and again after a new start: its first showing says once why
+// no voice is listed, naming the library, and each gesture that would need
+// a voice is refused with that reason, no name asked for and nothing saved.
+TEST_F(MissingLibraries, TheVoiceGeneratorWithoutItsSpeechLibrarySaysWhyAndRefusesWhatItCannotDo) {
+  SharedLibraries::countAsMissing({plat::xvoice::kSpeechLibrary});
+  const fs::path saved = root.path() / "c" / "Quelbo" / "RECSAV";
+  const auto voiceFiles = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(saved, ec))
+      n += e.path().filename().string().rfind("voice_", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "after a new start" : "on a fresh installation");
+    if (again)
+      restart();
+    else
+      started(false);
+    ASSERT_TRUE(runFor(300));
+    MCAppMaster2& m = *main->appMaster();
+    const std::string reason = m.GetKonstante("M_NO_SPEECH");
+    ASSERT_FALSE(reason.empty());
+    const auto toldWhy = [&](const std::string& told) {
+      return says(told, reason) && says(told, plat::xvoice::kSpeechLibrary);
+    };
+    const int filesBefore = voiceFiles();
+    const struct {
+      const char* gesture;
+      std::function<void()> make;
+      bool tells;
+    } rows[] = {
+        {"the scene's first showing", [&] { clickOn("MA_VOICEGENERATOR"); }, true},
+        {"Play", [&] { clickOn("VG_PLAY"); }, true},
+        {"Ctrl+S", [&] { input("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }, true},
+        {"the menu's Save sample", [&] { chooseFromMenu(centreOf("VG_VOICELIST"), 3, 4); }, true},
+        {"the scene shown again",
+         [&] {
+           showScene("MAIN");
+           clickOn("MA_VOICEGENERATOR");
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.gesture);
+      row.make();
+      const std::string told = lastNotice();
+      if (row.tells) {
+        EXPECT_TRUE(toldWhy(told)) << "told: " << told;
+      } else {
+        EXPECT_EQ(told, "");
+      }
+      // Whatever the notice was, Return answered it: a name asked for would now be taken.
+      ASSERT_TRUE(runFor(300));
+      EXPECT_EQ(voiceFiles(), filesBefore) << "a sample was saved";
+      qB_VoiceGenerator& voice = *main->features().find<qB_VoiceGenerator>();
+      EXPECT_FALSE(voice.isSpeaking);
+      EXPECT_FALSE(voice.isSaving);
+      EXPECT_EQ(m.GetButtonState(voice.PLAY_I), "passive");
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/ProgressWindow.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/song/MixData.h"
 #include "skin/elements/MCButton.h"
@@ -922,17 +923,81 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
 class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Installation> {};
 INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
 
+// A long save given up with the progress window's Cancel leaves the keys
+// to the scene: the next Ctrl+S asks for the name at once, without a click
+// on the scene first. Through the voice generator and the mix save, twice.
+TEST_P(MixFilesOn, CtrlSAfterCancelInTheProgressWindowAsksForTheNameAgain) {
+  testsupport::TempDir outside;
+  const std::filesystem::path longSound = outside.path() / "a long take.wav";
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(longSound, 5 * 60));
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const plat::Point cancel = progressCancelButton();
+  const std::string cancelled = "wait 700\nclick " + at(cancel) + "\nwait 300\n";
+  const std::string ctrlS = "key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\n";
+  auto& voice = *main->features().find<qB_VoiceGenerator>();
+  const auto nameAsked = [&] { return noticeShown(); };
+  const struct {
+    const char* door;
+    std::function<void()> prepare;
+    std::function<void()> saveAndCancel;
+    std::function<bool()> asked;
+  } doors[] = {
+      {"the voice generator",
+       [&] {
+         showScene("VOICEGENERATOR");
+         std::string text;
+         for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+         voice.UpdateText(text);
+       },
+       [&] {
+         script(ctrlS + "key down RETURN\nkey up RETURN\n" + cancelled);
+         ASSERT_TRUE(runFor(1500));
+         for (int i = 0; i < 100 && voice.isSaving; ++i) ASSERT_TRUE(runFor(100));
+       },
+       nameAsked},
+      {"the mix save",
+       [&] {
+         showScene("MAIN");
+         addClip(4, longSound);
+       },
+       [&] { saveEmbedding("C:\\Quelbo\\Mix\\long song.mix", cancelled); },
+       [&] { return dialog("MA_UNIDLG_SAVEMIX", "Save mix") != 0; }},
+  };
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  for (const auto& d : doors) {
+    SCOPED_TRACE(d.door);
+    d.prepare();
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      d.saveAndCancel();
+      ASSERT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+      ASSERT_FALSE(d.asked()) << "a save given up left its dialog";
+      script(ctrlS);
+      ASSERT_TRUE(runFor(500));
+      EXPECT_TRUE(d.asked()) << "Ctrl+S after Cancel did nothing";
+      script("key down ESCAPE\nkey up ESCAPE\nwait 200\n");
+      ASSERT_TRUE(runFor(400));
+    }
+  }
+}
+
 // A song's own sample whose file went away, while the program ran or
-// between two runs (the pool then no longer lists it): a save that is to
-// carry the samples inside is refused naming it, the earlier mix kept byte
-// for byte; each twice, with a name of a file system's longest in letters
-// of two bytes too.
-TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
+// between two runs (the pool then no longer lists it): the mix, opened at
+// the start or from the menu, says so naming it (a name too long for the
+// notice cut after whole letters), and a save that is to carry the samples
+// inside is refused naming it, the earlier mix kept byte for byte; each
+// twice, with a name of a file system's longest in letters of two bytes too.
+TEST_P(MixFilesOn, ASampleWhoseFileWentAwayIsNamedAtTheOpeningAndStopsASaveThatCarriesIt) {
   testsupport::TempDir outside;
   std::string longest = "a";
   for (int i = 0; i < 125; ++i) longest += "\xD0\x96";
   longest += ".wav";
   ASSERT_EQ(longest.size(), 255u);
+  // 150 letters of one byte and 50 of two: the notice cuts it among the latter.
+  std::string cutInNotice(150, 'a');
+  for (int i = 0; i < 50; ++i) cutInNotice += "\xD0\x96";
+  cutInNotice += ".wav";
   const struct Row {
     const char* when;
     bool betweenRuns;
@@ -941,10 +1006,12 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       {"while the program runs", false, "vom Stick \xE6\x9B\xB2.wav"},
       {"between two runs", true, "vom Stick \xE6\x9B\xB2.wav"},
       {"between two runs, a name of 255 bytes", true, longest},
+      {"while the program runs, a name longer than the notice names", false, cutInNotice},
   };
   startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
   const std::string unreadable = skin().GetKonstante("M_MIX_SAMPLE_UNREADABLE");
+  const std::string notFound = skin().GetKonstante("M_MIX_SAMPLES_NOT_FOUND");
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.when);
@@ -967,8 +1034,26 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       EXPECT_NE(shown.find(row.name), std::string::npos) << shown;
       answerNotice();
     };
+    // The sample as the song names it: its file's name without the ending.
+    const std::string sample = row.name.substr(0, row.name.size() - 4);
+    const auto toldNotFound = [&] {
+      ASSERT_TRUE(noticeShown()) << "the opening said nothing";
+      const std::string shown = textShown("DB_LABEL2");
+      EXPECT_EQ(shown.rfind(notFound, 0), 0u) << shown;
+      if (row.name == cutInNotice) {
+        const std::string kept = sample.substr(0, 150 + 2 * 10);
+        EXPECT_NE(shown.find(kept + "..."), std::string::npos) << "cut after whole letters: " << shown;
+        EXPECT_EQ(shown.find(sample), std::string::npos) << shown;
+      } else {
+        EXPECT_NE(shown.find(sample), std::string::npos) << shown;
+      }
+      answerNotice();
+      EXPECT_FALSE(noticeShown()) << "said twice";
+    };
     if (row.betweenRuns) {
       restart(false, [&] { std::filesystem::remove(sound); });
+      // The start opens the song again.
+      toldNotFound();
     } else {
       std::filesystem::remove(sound);
     }
@@ -976,6 +1061,7 @@ TEST_P(MixFilesOn, ASampleWhoseFileWentAwayStopsASaveThatCarriesItNamingIt) {
       menuEntry(1);
       typeName(path);
       ASSERT_TRUE(runFor(300));
+      toldNotFound();
       ASSERT_EQ(clips().size(), 1u) << "the clip is shown";
       saveEmbedding(path, "wait 500\n");
       EXPECT_TRUE(bytes(plat::files::toHost(path)) == earlier) << "the mix was saved without its sample";

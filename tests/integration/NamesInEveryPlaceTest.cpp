@@ -404,6 +404,7 @@ const Door kDoors[] = {
     {"M_VIDEOEXPORT_NOT_WRITTEN", nullptr},
     {"M_TAKE_HELD", nullptr},
     {"M_TAKE_KEPT", nullptr},
+    {"M_WORK_KEPT", nullptr},
 };
 
 class LongTexts : public ProgramTest {

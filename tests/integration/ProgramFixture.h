@@ -459,6 +459,14 @@ class ProgramTest : public ::testing::Test {
     script(lines + "wait 100\n");
     ASSERT_TRUE(runFor(300));
   }
+  // The discard question a door asks before it puts something new in the
+  // place of the person's work (Record over a take not saved) answered Yes.
+  void letWorkGo() {
+    auto* message = main->features().find<qb_Message>();
+    if (message != nullptr && message->messageInUse &&
+        message->answerTo == skin::scenes::MessageController::kLoseWorkAnswer)
+      keys("key down RETURN\nkey up RETURN\n");
+  }
   // The demo installation's sound library beside the test's program folder.
   void copyDemoLibrary(std::filesystem::copy_options how) {
     const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";

@@ -1,7 +1,8 @@
 // The recording studio on screen: a take recorded from the sound input (the
 // QUELBO_RECORD_INPUT file) while the song plays with count-in and
 // metronome, saved as a pool sample on the target track, and deleted; the
-// CD page with no disc in the drive; the studio's own right-click menu.
+// CD page with no disc in the drive (Play and Pause ask for one); the
+// studio's own right-click menu.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ class RecordingStudioTest : public ProgramTest {
   void recordTake(uint32_t ms) {
     clickOn("RS_COUNTIN");
     clickOn("RS_RECORD");
+    letWorkGo();
     ASSERT_TRUE(studio().rec);
     bool countedIn = false;
     int32_t loudest = 0;
@@ -205,6 +207,7 @@ TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTemp
     ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
 
     clickOn("RS_RECORD");
+    letWorkGo();
     bool counted = false;
     const uint32_t until = plat::clock::now() + uint32_t(countIn / 44.1) + 1500;
     while (!plat::clock::reached(plat::clock::now(), until)) {
@@ -262,6 +265,7 @@ TEST_F(RecordingStudioTest, ALongTakeIsSavedUnderTheProgressWindowAndCancelKeeps
   main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, 97);
   const plat::Point cancel = progressCancelButton();
   clickOn("RS_RECORD");
+  letWorkGo();
   ASSERT_TRUE(runFor(60000));
   clickOn("RS_STOP");
   const VerlaufForm& window = main->services().windows.progressWindow();
@@ -317,6 +321,7 @@ TEST_F(RecordingStudioTest, ATakeShorterThanItsClipIsHeardOnce) {
   ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
   // About 5.7 beats after the count-in: the clip takes 8.
   clickOn("RS_RECORD");
+  letWorkGo();
   ASSERT_TRUE(runFor(uint32_t(countIn / 44.1) + 3000));
   clickOn("RS_STOP");
   keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
@@ -650,6 +655,7 @@ TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightSho
       proxy().R_AudioSeekToBar(0, false);
       const uint32_t from = plat::clock::now();
       clickOn(start);
+      letWorkGo();
       ASSERT_TRUE(runFor(ms));
       clickOn(stop);
       const int beats = clicking ? int(std::floor((ms + 300 - before * beatMs) / beatMs)) : 0;
@@ -860,10 +866,25 @@ TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {
   EXPECT_EQ(m->List_GetElement(studio().TITELLIST_I, skin::Variant(0)), "No CD");
   EXPECT_EQ(plat::toollib::selectedLine(), "CD Audio");
 
-  // Play without a disc asks for one and leaves the button off.
-  clickOn("RS_GRABBING_PLAY");
-  EXPECT_FALSE(studio().grabPlay);
-  EXPECT_EQ(m->GetButtonState(studio().GRABBING_PLAY_I), "passive");
+  // Play or Pause without a disc asks for one and leaves its button off,
+  // the second time as the first.
+  const std::string insert = m->GetKonstante("M_INSERT_AUDIOCD");
+  const struct {
+    const char* button;
+    int32_t element;
+  } buttons[] = {{"RS_GRABBING_PLAY", studio().GRABBING_PLAY_I}, {"RS_GRABBING_PAUSE", studio().GRABBING_PAUSE_I}};
+  for (const auto& b : buttons)
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(std::string(b.button) + ", time " + std::to_string(time));
+      clickOn(b.button);
+      EXPECT_FALSE(studio().grabPlay);
+      EXPECT_FALSE(studio().grabPause);
+      EXPECT_EQ(m->GetButtonState(b.element), "passive");
+      auto* message = main->features().find<qb_Message>();
+      ASSERT_TRUE(message != nullptr && message->messageInUse) << "no disc asked for";
+      EXPECT_NE(textShown("DB_LABEL2").find(insert), std::string::npos) << textShown("DB_LABEL2");
+      keys("key down RETURN\nkey up RETURN\n");
+    }
 }
 
 TEST_F(RecordingStudioTest, ScratchingASampleMovesTheLineAndReachesTheEngine) {
@@ -963,6 +984,7 @@ TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
   for (const int round : {1, 2}) {
     SCOPED_TRACE("round " + std::to_string(round));
     clickOn("RS_RECORD");
+    letWorkGo();
     ASSERT_TRUE(studio().rec);
     ASSERT_TRUE(message.messageInUse) << "the take is told held at Record";
     keys("key down RETURN\nkey up RETURN\n");

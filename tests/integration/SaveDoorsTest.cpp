@@ -627,6 +627,7 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
       log.clear();
       std::shared_ptr<void> refusing = beforeRecord ? refusal.make() : nullptr;
       clickOn("RS_RECORD");
+      letWorkGo();
       EXPECT_TRUE(main->features().find<qb_RecordingStudio>()->rec) << "recording did not go on";
       // A file that cannot even be begun is told at once; the take goes on into memory.
       const bool noFile = beforeRecord && std::string_view(refusal.refusal) != "a size limit";

@@ -45,6 +45,7 @@ namespace ae = plat::audioengine;
 enum class Kind { Take, StudioEdit, Voice, Hyper, Bass, Groove, Mixer, PoolSample };
 enum class Way {
   RecordAgain,
+  RecordAgainByKey,
   CloseButton,
   Esc,
   Killed,
@@ -53,7 +54,8 @@ enum class Way {
   ScriptEnd,
   StartNotOpening,
   DeleteOtherSelected,
-  OtherSample
+  OtherSample,
+  OtherSampleImported
 };
 
 struct Row {
@@ -89,6 +91,8 @@ const char* wayName(Way w) {
   switch (w) {
     case Way::RecordAgain:
       return "RecordingAgain";
+    case Way::RecordAgainByKey:
+      return "RecordingAgainByCtrlSpace";
     case Way::CloseButton:
       return "TheCloseButton";
     case Way::Esc:
@@ -107,6 +111,8 @@ const char* wayName(Way w) {
       return "DeleteFromTheMenuOfAnotherSample";
     case Way::OtherSample:
       return "AnotherSampleOpenedInTheStudio";
+    case Way::OtherSampleImported:
+      return "AnotherSampleImportedIntoTheStudio";
   }
   return "";
 }
@@ -120,40 +126,42 @@ const Row kRows[] = {
     {Kind::Take, Way::LoadMix, nullptr},
     {Kind::Take, Way::NewMix, nullptr},
     {Kind::Take, Way::ScriptEnd, kWithoutQuestion},
-    {Kind::Take, Way::RecordAgain, "the take|went, and the person"},
+    {Kind::Take, Way::RecordAgain, nullptr},
+    {Kind::Take, Way::RecordAgainByKey, nullptr},
     {Kind::StudioEdit, Way::CloseButton, nullptr},
     {Kind::StudioEdit, Way::Esc, nullptr},
-    {Kind::StudioEdit, Way::Killed, "the studio edit|is not offered back"},
+    {Kind::StudioEdit, Way::Killed, nullptr},
     {Kind::StudioEdit, Way::LoadMix, nullptr},
     {Kind::StudioEdit, Way::NewMix, nullptr},
     {Kind::StudioEdit, Way::ScriptEnd, kWithoutQuestion},
-    {Kind::StudioEdit, Way::OtherSample, "the studio edit|went, and the person"},
+    {Kind::StudioEdit, Way::OtherSample, nullptr},
+    {Kind::StudioEdit, Way::OtherSampleImported, nullptr},
     {Kind::Voice, Way::CloseButton, nullptr},
     {Kind::Voice, Way::Esc, nullptr},
-    {Kind::Voice, Way::Killed, "the voice|is offered back as"},
+    {Kind::Voice, Way::Killed, nullptr},
     {Kind::Voice, Way::LoadMix, nullptr},
     {Kind::Voice, Way::NewMix, nullptr},
     {Kind::Voice, Way::ScriptEnd, nullptr},
     {Kind::Voice, Way::StartNotOpening, nullptr},
     {Kind::Hyper, Way::CloseButton, nullptr},
     {Kind::Hyper, Way::Esc, nullptr},
-    {Kind::Hyper, Way::Killed, "pattern|is not offered back"},
+    {Kind::Hyper, Way::Killed, nullptr},
     {Kind::Hyper, Way::LoadMix, nullptr},
     {Kind::Hyper, Way::NewMix, nullptr},
     {Kind::Hyper, Way::ScriptEnd, kWithoutQuestion},
     {Kind::Bass, Way::CloseButton, nullptr},
     {Kind::Bass, Way::Esc, nullptr},
-    {Kind::Bass, Way::Killed, "pattern|is not offered back"},
+    {Kind::Bass, Way::Killed, nullptr},
     {Kind::Bass, Way::LoadMix, nullptr},
     {Kind::Bass, Way::NewMix, nullptr},
     {Kind::Groove, Way::CloseButton, nullptr},
     {Kind::Groove, Way::Esc, nullptr},
-    {Kind::Groove, Way::Killed, "pattern|is not offered back"},
+    {Kind::Groove, Way::Killed, nullptr},
     {Kind::Groove, Way::LoadMix, nullptr},
     {Kind::Groove, Way::NewMix, nullptr},
     {Kind::Mixer, Way::CloseButton, nullptr},
     {Kind::Mixer, Way::Esc, nullptr},
-    {Kind::Mixer, Way::Killed, "the mixer|is not offered back"},
+    {Kind::Mixer, Way::Killed, nullptr},
     {Kind::Mixer, Way::LoadMix, nullptr},
     {Kind::Mixer, Way::NewMix, nullptr},
     {Kind::Mixer, Way::ScriptEnd, kWithoutQuestion},
@@ -220,6 +228,9 @@ class PersonsWork : public DemoSongProgramTest {
   // try left is saved first, as it is not the row's.
   void make(Kind kind, int n) {
     const std::string mark = std::to_string(n);
+    // The notice of the work a killed run left is read first.
+    if (auto* message = main->features().find<qb_Message>(); message != nullptr && message->messageInUse)
+      run("key down RETURN\nkey up RETURN\n");
     switch (kind) {
       case Kind::Take: {
         if (holds("take")) {
@@ -227,9 +238,6 @@ class PersonsWork : public DemoSongProgramTest {
           saveShown();
           ASSERT_FALSE(holds("take")) << "the earlier take was not saved";
         }
-        // The notice of a take a killed run left is read first.
-        if (auto* message = main->features().find<qb_Message>(); message != nullptr && message->messageInUse)
-          run("key down RETURN\nkey up RETURN\n");
         setenv("QUELBO_RECORD_INPUT", sound("input", 3 * 44100).c_str(), 1);
         showScene("RECORDINGSTUDIO");
         clickOn("RS_RECORD");
@@ -346,16 +354,33 @@ class PersonsWork : public DemoSongProgramTest {
         EXPECT_NE(main->app().state.CurrentMixPath.find("new.mix"), std::string::npos);
         return;
       case Way::RecordAgain:
+      case Way::RecordAgainByKey:
         setenv("QUELBO_RECORD_INPUT", sound("again", 3 * 44100).c_str(), 1);
         showScene("RECORDINGSTUDIO");
-        clickOn("RS_RECORD");
+        if (way == Way::RecordAgain)
+          clickOn("RS_RECORD");
+        else
+          run("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+        // The take not saved goes by the person's Yes.
+        EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "Record asked nothing";
+        letWorkGo();
         ASSERT_TRUE(runFor(1500));
         clickOn("RS_STOP");
         unsetenv("QUELBO_RECORD_INPUT");
         return showScene("MAIN");
       case Way::OtherSample:
+      case Way::OtherSampleImported:
         showScene("FXBOX");
-        run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("other", 44100).string() + "\n", 800);
+        if (way == Way::OtherSample) {
+          run("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + sound("other", 44100).string() + "\n", 800);
+        } else {
+          run("key down CONTROL\nkey down I\nkey up I\nkey up CONTROL\n");
+          typeName(sound("other", 44100).string());
+        }
+        // The edits not saved go by the person's Yes.
+        EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "another sample opened unasked";
+        letWorkGo();
+        EXPECT_EQ(main->state().DisplayTexts[2].NameText.rfind("other", 0), 0u) << "Yes opened nothing";
         return showScene("MAIN");
       case Way::DeleteOtherSelected: {
         clickOn("MA_SAMPLEPOOL");
@@ -406,6 +431,18 @@ TEST_P(WorkKept, GoesOnlyByThePersonsWord) {
     if (HasFatalFailure()) return;
     letGo(row.kind, row.way, n);
     if (HasFatalFailure()) return;
+    // What a killed run left unsaved is opened again, unsaved, and said so
+    // once; what went by the person's word (or ended with the run) is not.
+    auto* message = main->features().find<qb_Message>();
+    const std::string told = message->messageInUse ? textShown("DB_LABEL2") : std::string();
+    const bool toldBack = told.find(main->appMaster()->GetKonstante("M_WORK_KEPT")) != std::string::npos;
+    const bool opened =
+        row.way == Way::Killed && (row.kind == Kind::StudioEdit || row.kind == Kind::Hyper || row.kind == Kind::Bass ||
+                                   row.kind == Kind::Groove || row.kind == Kind::Mixer);
+    EXPECT_EQ(toldBack, opened) << told;
+    if (opened) {
+      EXPECT_NE(main->app().main().WorkToLose(true), "") << "the work opened again counts as saved";
+    }
     // A row still breaking is allowed by its entry, and by no other.
     std::set<std::string> met;
     for (const BrokenPromise& b : allowed) met.insert(b.allowedBy->what);

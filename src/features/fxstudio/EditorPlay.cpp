@@ -11,6 +11,8 @@
 
 void qb_SampleEditor::EachPass(PassPoint point) {
   if (point == PassPoint::First && playEditor) FollowEditorPlay();
+  // The copy of an edit made while the last one was written follows it.
+  if (point == PassPoint::Last && copyPending_) keepEditCopy();
 }
 
 void qb_SampleEditor::MouseReleased() { Hold = false; }

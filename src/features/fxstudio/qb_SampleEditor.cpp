@@ -210,7 +210,7 @@ void qb_SampleEditor::SecondInit() {
     AppState& s = app_.state;
     s.DisplayTexts[2].NameText.clear();
     auto take = [&](const std::string& wanted) {
-      if (int32_t item = 0; pool->catalogueItem(wanted, item)) LoadSample(0, wanted, item);
+      if (int32_t item = 0; pool->catalogueItem(wanted, item)) openSample(0, wanted, item);
       return !s.DisplayTexts[2].NameText.empty();
     };
     if (take(name)) return;
@@ -530,6 +530,18 @@ bool qb_SampleEditor::vocoderTarget(int32_t y) {
 }
 
 void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int32_t sampleIndex) {
+  // Another sample in the editor takes the place of its edits not saved:
+  // they go only by the person's word, and the sample shown stays till then.
+  if (!vocoderTarget(y) && personsEdit) {
+    app_.features.view<skin::scenes::MessageController>().AskBeforeLosing(
+        "M_KILLSAMPLEEDIT", "studio edit",
+        [this, y, droppedName, sampleIndex] { openSample(y, droppedName, sampleIndex); });
+    return;
+  }
+  openSample(y, droppedName, sampleIndex);
+}
+
+void qb_SampleEditor::openSample(int32_t y, const std::string& droppedName, int32_t sampleIndex) {
   auto& pool = app_.features.view<skin::scenes::SamplePoolController>();
   CatalogueSample record;
   if (!pool.catalogueRecord(sampleIndex, record)) return;  // not a sample of the catalogue
@@ -790,7 +802,11 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
     return true;
   }
   if (shift == 0 && keyCode == vk::Delete) {
-    if (control != nullptr) control->UserFunction("Cut");
+    // The person's edit as the edit buttons' are.
+    if (control != nullptr) {
+      personsEdit = true;
+      control->UserFunction("Cut");
+    }
     return true;
   }
   if (shift != 2) return false;

@@ -5,9 +5,11 @@
 // sample) and the public state the rest of the program reads. The effect
 // controls of its pages answer as its own elements but take no action yet.
 #include <array>
+#include <atomic>
 #include <optional>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "control/AppContext.h"
 #include "features/fxstudio/AllFxPresetFile.h"
@@ -26,6 +28,7 @@ class WaveEditor;
 class qb_SampleEditor : public ControllerOf<SampleEditorController>, public EffectPresetChoice {
  public:
   explicit qb_SampleEditor(AppContext& app) : ControllerOf(app) {}
+  ~qb_SampleEditor() override;
   void FirstInit() override;
   void SecondInit() override;
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
@@ -46,6 +49,10 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
   // The sample in the editor changed since it was opened or last saved.
   std::string WorkLostAtEnd() override;
+  // The edited sample copied, once for each edit and on a thread of its own
+  // (an hour of sound takes seconds), for the start after a kill.
+  void KeepWorkCopy() override;
+  std::string OfferWorkBack() override;
   // Each pass while the editor plays: its play cursor and level follow the engine.
   void EachPass(PassPoint point) override;
   void MouseReleased() override;
@@ -196,6 +203,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void loop();
   void focusReset();
   bool vocoderTarget(int32_t y);
+  // LoadSample's work once nothing is lost by it.
+  void openSample(int32_t y, const std::string& name, int32_t item);
   void loadMain(const std::string& source, const std::string& sampleName);
   void showEditorTimes();
 
@@ -203,6 +212,14 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // The editor's sample as it was opened or last saved, by the revision of its data.
   void keepRevision();
   uint64_t keptRevision_ = 0;
+  // ---- the copy of the edits (KeepWorkCopy)
+  void keepEditCopy();
+  std::thread copyWriter_;
+  std::atomic<bool> copyDone_{false}, copyFailed_{false};
+  bool copyPending_ = false;  // an edit came while a copy was written
+  bool copyFailureTold_ = false;
+  std::string copyOf_;        // the copy this process wrote ("" none)
+  uint64_t copiedRevision_ = 0;
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   qb_AudioProxy* proxy();
   FoundationContext* foundation();

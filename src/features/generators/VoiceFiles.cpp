@@ -128,6 +128,15 @@ void qB_VoiceGenerator::GetVGPresetsGlobal() {
   for (const auto& [key, value] : values) guarded([&] { store->SetPersistantValue(kSettingsGroup, key, value); });
 }
 
+void qB_VoiceGenerator::KeepWorkCopy() {
+  // Not set up in this run, it holds only what the settings hold already.
+  if (!gabEsMichSchon) return;
+  std::string now = KeptSettings();
+  if (now == settingsWritten_) return;
+  GetVGPresetsGlobal();
+  if (app_.main().WriteSettings()) settingsWritten_ = std::move(now);
+}
+
 std::string qB_VoiceGenerator::KeptSettings() {
   std::string text = speachText;
   int32_t values[] = {voiceSpeach, speedScroll, tuneScroll, volScroll};

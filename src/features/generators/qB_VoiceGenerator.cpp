@@ -60,6 +60,11 @@ void qB_VoiceGenerator::loadForm() {
 
 void qB_VoiceGenerator::unloadForm() { control_.reset(); }
 
+void qB_VoiceGenerator::tellNoSpeech() {
+  if (app_.services != nullptr)
+    guarded([&] { foundation().toolBox.FileMessage("M_NO_SPEECH", plat::xvoice::kSpeechLibrary); });
+}
+
 // ---------------------------------------------------------------- set-up
 
 void qB_VoiceGenerator::FirstInit() {
@@ -83,15 +88,19 @@ void qB_VoiceGenerator::FirstInit() {
 
 void qB_VoiceGenerator::SecondInit() {
   if (gabEsMichSchon) return;
-  loadForm();                                                        // 1
-  FillSpeachColl(speachColl);                                        // 2
-  FillVoiceList();                                                   // 3
+  loadForm();                  // 1
+  FillSpeachColl(speachColl);  // 2
+  FillVoiceList();             // 3
+  // An empty list says nothing by itself: the person is told why, once.
+  if (!control_) tellNoSpeech();
   UpdateText(kDefaultText);                                          // 4
   guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, 1); });  // 5
   for (int32_t scroller : {SPEED_I, TUNE_I, VOLUME_I})               // 6
     guarded([&] { facade().SetScrollerValue(scroller, kScrollerMiddle); });
   gabEsMichSchon = true;  // 7
   SetVGPresetsGlobal();   // 8
+  // What the settings hold already is not written again.
+  settingsWritten_ = KeptSettings();
 }
 
 // A text is spoken with the values taken when it starts (it is made whole
@@ -213,10 +222,11 @@ void qB_VoiceGenerator::PlayRobotVoice() {
   SelectVoice();
   ReadVoiceRanges();
   ApplyVoiceSettings();
-  // Without its voice library there is nothing to speak with (the scene has
-  // said so): Play does not stay lit over silence.
+  // Without its voice library there is nothing to speak with: Play does not
+  // stay lit over silence, and the person is told why.
   if (!control_) {
     guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+    tellNoSpeech();
     return;
   }
   SpeakText();
@@ -359,7 +369,13 @@ void qB_VoiceGenerator::OrganizeContextMenu(const std::string& key) {
     SaveRobotVoiceFile();
   } else if (text::equalsNoCase(key, "K_SAVE_SAMPLE") || text::equalsNoCase(key, "K_EDIT_SAMPLE")) {
     withFX = text::equalsNoCase(key, "K_EDIT_SAMPLE");
-    AskSampleName();
+    // No name is asked for a sample that cannot be made; the library may
+    // have come since the scene was first shown.
+    loadForm();
+    if (control_)
+      AskSampleName();
+    else
+      tellNoSpeech();
   }
   if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });  // 3
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });

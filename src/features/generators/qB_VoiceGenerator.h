@@ -34,6 +34,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   void FirstInit() override;
   // The first entry's set-up; later calls return at once.
   void SecondInit() override;
+  // The text and settings written back to the settings as they change: a killed run loses none of them.
+  void KeepWorkCopy() override;
   // 1 for an element of the scene (0 for PLAY while speaking), 0 otherwise.
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
@@ -106,6 +108,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // the host form and its control
   void loadForm();
   void unloadForm();
+  // The notice that the speech library is missing, naming it.
+  void tellNoSpeech();
 
   void SpeakText();
   void SpeakSelection();
@@ -142,4 +146,5 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   std::optional<WorkInSteps> saving_;
   int32_t newSampleItem = 0;
   uint64_t speechChecked_ = 0;  // the last speech the scene's values were checked against
+  std::string settingsWritten_;  // the text and settings as last written back (KeptSettings)
 };

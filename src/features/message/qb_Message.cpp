@@ -262,6 +262,20 @@ void qb_Message::ShowNotice(const std::string& textKey, const std::string& detai
   });
 }
 
+void qb_Message::AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) {
+  std::string title = "M_TITLE", text = textKey, yes = "M_YES", no = "M_NO";
+  guarded([&] {
+    title = master().GetKonstante("M_TITLE");
+    // Worded as the end's discard question words it for the same work.
+    text = master().GetKonstante(textKey) + "\r\n" + master().GetKonstante("M_KILLWORK");
+    yes = master().GetKonstante("M_YES");
+    no = master().GetKonstante("M_NO");
+  });
+  losing_ = {kind, std::move(goOn)};
+  answerTo = kLoseWorkAnswer;
+  ShowMessage(title, text, yes, no, "", "", false);
+}
+
 void qb_Message::showSequence(bool holdsScenes) {
   // Shown over a dialog that holds the scenes, it holds them too.
   holdsScenes = holdsScenes || (messageInUse && holdsScenes_);
@@ -312,7 +326,15 @@ void qb_Message::answer(int32_t button) {
   guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
-  guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
+  if (answerTo == kLoseWorkAnswer) {
+    Losing losing = std::exchange(losing_, {});
+    if (button == 1) {
+      keptwork::word(losing.kind);
+      if (losing.goOn) guarded([&] { losing.goOn(); });
+    }
+  } else {
+    guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
+  }
   isEditing = false;
   showNextNotice();
 }

@@ -8,6 +8,7 @@
 // member that answerTo names.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "control/AppContext.h"
@@ -37,6 +38,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void AskNameAgain(const std::string& textKey, const std::string& typed) override;
   void ShowEscMessage(const std::string& Titel, const std::string& label2) override;
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
+  void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) override;
 
   // ---- public state
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
@@ -78,6 +80,12 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
     std::string title, text, button;
   };
   std::deque<Notice> pendingNotices_;
+  // The work the discard question shown names, and the door Yes goes on through.
+  struct Losing {
+    std::string kind;
+    std::function<void()> goOn;
+  };
+  Losing losing_;
   bool noticeShown_ = false;
   bool holdsScenes_ = false;  // the dialog shown last made its scene modal
   int32_t textRoom_ = 0;      // what the text was last given

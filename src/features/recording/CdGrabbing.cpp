@@ -93,6 +93,14 @@ void qb_RecordingStudio::grabPlayCommand(const std::string&) {
 }
 
 void qb_RecordingStudio::grabPauseCommand(const std::string&) {
+  // A pause set while stopped is kept for the next Play; without a disc
+  // there is nothing to pause: the person is asked for one, as Play asks.
+  if (active(GRABBING_PAUSE_I) && !grabPlay && !guardedOr(false, [&] { return cd().CDIsReady(); })) {
+    guarded([&] { cd().EjectCDb4Play(); });
+    guarded([&] { facade().SetButtonStateSilent(GRABBING_PAUSE_I, "passive", true); });
+    grabPause = false;
+    return;
+  }
   if (active(GRABBING_PAUSE_I)) {
     if (grabPlay) guarded([&] { cd().PauseCD(); });
     grabPause = true;

@@ -107,6 +107,20 @@ void qb_RecordingStudio::recordCommand(const std::string&) {
     guarded([&] { facade().SetButtonStateSilent(RECORD_I, "active"); });
     return;
   }
+  // A new take is written over the last: one not saved goes only by the
+  // person's word. Record stays out until then.
+  if (!rec && !takeSaved && hasTake()) {
+    guarded([&] { facade().SetButtonStateSilent(RECORD_I, "passive", true); });
+    app_.features.view<skin::scenes::MessageController>().AskBeforeLosing("M_KILLTAKE", "take", [this] {
+      guarded([&] { facade().SetButtonStateSilent(RECORD_I, "active", true); });
+      startTake();
+    });
+    return;
+  }
+  startTake();
+}
+
+void qb_RecordingStudio::startTake() {
   if (Playing) stopPushed();
   rec = true;
   takeSaved = false;

@@ -154,6 +154,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // commands
   void nothing(const std::string&) {}
   void recordCommand(const std::string&);
+  // Record's work once nothing is lost by it.
+  void startTake();
   void stopCommand(const std::string&);
   // The Stop buttons' work done for the program, the button shown pushed.
   void stopPushed();

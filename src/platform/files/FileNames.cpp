@@ -189,6 +189,8 @@ NameFault nameFault(std::string_view name) {
   for (const char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return NameFault::HoldsControl;
   if (!name.empty() && name.front() == '.') return NameFault::Hidden;
+  const std::string_view stem = name.substr(0, std::min(name.size(), name.rfind('.')));
+  if (!stem.empty() && stem.find_first_not_of(' ') == std::string_view::npos) return NameFault::Blank;
   return NameFault::None;
 }
 

@@ -5,9 +5,11 @@
 
 namespace plat::files {
 
-// A "/" or "\" (a folder), a control character (a tab, a line break), or a
-// "." at its start (a hidden file, which no list shows; "." itself too).
-enum class NameFault { None, HoldsFolders, HoldsControl, Hidden };
+// A "/" or "\" (a folder), a control character (a tab, a line break), a
+// "." at its start (a hidden file, which no list shows; "." itself too), or
+// nothing but blanks before its ending ("   ", "  .wav": a file no list
+// shows a name for).
+enum class NameFault { None, HoldsFolders, HoldsControl, Hidden, Blank };
 NameFault nameFault(std::string_view name);
 
 }  // namespace plat::files

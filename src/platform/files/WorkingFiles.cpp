@@ -103,6 +103,22 @@ std::vector<std::string> workLeft(std::string_view name) {
   return out;
 }
 
+std::string newestWholeWorkLeft(std::string_view name) {
+  const std::string_view ending = stemAndEnding(name).second;
+  std::string newest;
+  // Oldest first; one cut off while it was written ends in its working mark.
+  for (std::string& f : workLeft(name))
+    if (f.ends_with(ending)) newest = std::move(f);
+  return newest;
+}
+
+std::string noteBeside(std::string_view work) { return std::string(stemAndEnding(work).first) + ".txt"; }
+
+void dropWorkLeft(std::string_view name) {
+  for (const std::string& of : {std::string(name), noteBeside(name)})
+    for (const std::string& f : workLeft(of)) deleteStrayFile(f);
+}
+
 fs::path temporaryBeside(const fs::path& target) {
   // A name as long as the file system takes leaves no room for the mark: the
   // working file's is cut short before it, as every name is cut.

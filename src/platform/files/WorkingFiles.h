@@ -36,6 +36,14 @@ std::string workOfThisRun(std::string_view name);
 // first, whole or written in part (the file beside it, "<work>.tmp~<id>"). The
 // caller takes each away; one left where it is is found again at the next start.
 std::vector<std::string> workLeft(std::string_view name);
+// The newest of workLeft(name) written whole; "" for none.
+std::string newestWholeWorkLeft(std::string_view name);
+// The note kept beside a work file (what it belongs to): its name with the
+// ending ".txt" in place of its own, under the same mark.
+std::string noteBeside(std::string_view work);
+// Once what processes that are gone left of workOfThisRun(name) was taken
+// back: the rest of it (older copies, copies cut off), and their notes, go.
+void dropWorkLeft(std::string_view name);
 // At start: removes what processes of the program that are gone (killed
 // while writing) left: working files in the temporary folder, and those
 // their lists name beside their targets. Never a file of a running process,

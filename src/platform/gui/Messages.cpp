@@ -408,6 +408,10 @@ void WindowSystem::activate(Hwnd top, bool moveFocus) {
   if (top == s_->active) return;
   const Hwnd old = s_->active;
   s_->active = top;
+  if (Window* w = s_->find(top)) {
+    w->activatedFrom = old;
+    w->focusBefore = s_->focus;
+  }
   if (s_->find(old)) {
     notify(old, MessageType::Deactivate, top);
   }

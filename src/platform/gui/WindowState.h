@@ -62,6 +62,10 @@ struct Window {
   bool paintPending = false;
   Rect paintRect;
   bool destroying = false;
+  // The window that was active, and the focus, when this top-level window
+  // took the activation: they get it back when this one goes while active.
+  Hwnd activatedFrom = 0;
+  Hwnd focusBefore = 0;
 
   bool visible() const { return style & style::Visible; }
   bool enabled() const { return !(style & style::Disabled); }

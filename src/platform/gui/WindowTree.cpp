@@ -82,6 +82,8 @@ void WindowSystem::releaseWindow(Hwnd h) {
 void WindowSystem::destroyWindow(Hwnd h) {
   Window* w = s_->find(h);
   if (!w || w->destroying) return;
+  const bool wasActive = s_->active == h && w->parent == 0;
+  const Hwnd back = wasActive ? w->activatedFrom : 0, focusBack = w->focusBefore;
   // Parent first, then its children, as the window system the program was
   // written for does; handlers may still look at the children.
   std::vector<Hwnd> doomed{h};
@@ -113,6 +115,13 @@ void WindowSystem::destroyWindow(Hwnd h) {
     s_->windows.erase(d);
     s_->paintQueue.erase(d);
     s_->paintParked.erase(d);
+  }
+  // An active window that goes hands the activation, and the keys, back to
+  // the window it took them from (a progress window closed by its Cancel):
+  // else the keys would reach no window until the next click.
+  if (back != 0 && back != h && isShown(back) && s_->active == 0) {
+    activate(back, false);
+    if (s_->focus == 0) setFocus(isWindow(focusBack) && isDescendant(back, focusBack) ? focusBack : back);
   }
 }
 

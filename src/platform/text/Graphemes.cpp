@@ -110,4 +110,11 @@ std::size_t previousGrapheme(std::string_view utf8, std::size_t pos) {
   return start;
 }
 
+std::string firstLetters(std::string_view utf8, std::size_t letters, std::string_view mark) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < letters && at < utf8.size(); ++n) at = nextGrapheme(utf8, at);
+  if (at >= utf8.size()) return std::string(utf8);
+  return std::string(utf8.substr(0, at)) + std::string(mark);
+}
+
 }  // namespace plat::text

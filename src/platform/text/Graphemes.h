@@ -7,6 +7,7 @@
 // read (and as later versions of the rules say for the main Indic scripts).
 // Every cut of a text, and every caret step, goes from cluster to cluster.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace plat::text {
@@ -17,5 +18,9 @@ std::size_t nextGrapheme(std::string_view utf8, std::size_t pos);
 // The start of the cluster before `pos` (of the one that holds it, when
 // `pos` lies inside one); 0 at the text's start.
 std::size_t previousGrapheme(std::string_view utf8, std::size_t pos);
+
+// The text's first `letters` letters and `mark` after them where it holds
+// more: cut between whole letters, never inside one; whole where it fits.
+std::string firstLetters(std::string_view utf8, std::size_t letters, std::string_view mark);
 
 }  // namespace plat::text

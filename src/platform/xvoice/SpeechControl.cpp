@@ -86,7 +86,7 @@ std::size_t lettersOf(const std::string& text) {
 // The library is one per process and keeps its state between calls; it is
 // loaded and started once, with the speech handed back to us rather than
 // played. Null when it is not installed or does not start.
-constexpr const char* kEspeak = "libespeak-ng.so.1";
+constexpr const char* kEspeak = kSpeechLibrary;
 
 const Espeak* library() {
   static const std::optional<Espeak> loaded = []() -> std::optional<Espeak> {

@@ -83,6 +83,8 @@ class SpeechControl {
 
 // A new control; nullptr when the speech library cannot start (no voice data).
 std::unique_ptr<SpeechControl> openSpeechControl();
+// The speech library's file, as the person would look for it.
+constexpr const char* kSpeechLibrary = "libespeak-ng.so.1";
 
 // espeak-ng's speech of a text at 22050 Hz, mono: what the control renders
 // before the channel levels are applied (tests and the benchmark).

@@ -9,6 +9,7 @@
 // nothing and publishes 0, false and "". An element index of 0 or -1 names
 // no element.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -326,6 +327,15 @@ class MessageController : public FeatureController {
 
   // A note without buttons, shown while the asker works; the asker or Esc closes it.
   virtual void ShowEscMessage(const std::string& title, const std::string& text) { (void)title, (void)text; }
+
+  // The discard question before a door that would lose one piece of the
+  // person's work, named by the text of `textKey`: Yes gives the person's
+  // word to let the work of `kind` go and goes on through the door (`goOn`),
+  // No keeps the work and goes nowhere. Without a dialog nothing is lost.
+  static constexpr int32_t kLoseWorkAnswer = 25;
+  virtual void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) {
+    (void)textKey, (void)kind, (void)goOn;
+  }
 };
 
 }  // namespace skin::scenes

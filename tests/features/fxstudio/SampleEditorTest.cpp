@@ -256,6 +256,8 @@ TEST_F(SampleEditorTest, HandOverTellsTheEngineOfAChangeOnlyWhenThereIsOne) {
 TEST_F(SampleEditorTest, AnEditLeavesTheEngineNoShareOfTheSampleBefore) {
   for (const char* edit : {"FX_NORMALIZE", "FX_FADEOUT", "FX_FADEIN"}) {
     SCOPED_TRACE(edit);
+    // The edit before was let go, as the person's Yes to the question lets it go.
+    studio->personsEdit = false;
     load();
     const std::weak_ptr<const plat::files::Frames16> before = control().data().sharedFrames();
     // A thread that took a share while the sample came in lets go of it on

@@ -276,20 +276,33 @@ TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
   EXPECT_EQ(calls, Log{}) << "STOP while silent changes nothing";
 }
 
-// Without its voice library nothing can speak: Play is not left lit over silence.
+// Without its voice library nothing can speak: Play is not left lit over
+// silence, and the person is told why, naming the library: once at the
+// first showing, and again at each gesture that needs a voice.
 TEST_F(VoiceGenerator, WithoutAControlPlayDoesNotStayLit) {
+  kit::RecordingMessages messages;
+  world.services().foundation.neighbours.setMessageDialog(&messages);
+  const auto toldWhy = [&](std::size_t n) {
+    ASSERT_EQ(messages.shown.size(), n) << ::testing::PrintToString(messages.shown);
+    EXPECT_NE(messages.shown.back().find(plat::xvoice::kSpeechLibrary), std::string::npos) << messages.shown.back();
+  };
   voice = std::make_unique<qB_VoiceGenerator>(app);
   voice->openControl = [] { return std::unique_ptr<plat::xvoice::SpeechControl>(); };
   skin.sendTo(voice.get());
   voice->FirstInit();
   voice->SecondInit();
+  toldWhy(1);
   EXPECT_EQ(voices().entries, Log{});
   EXPECT_EQ(voice->voiceSpeach, 0);
   click("VG_PLAY");
+  toldWhy(2);
   EXPECT_FALSE(voice->isSpeaking);
   EXPECT_EQ(skin.states[index("VG_PLAY")], "passive");
   click("VG_STOP");
   EXPECT_FALSE(voice->isSpeaking);
+  voice->OrganizeContextMenu("K_SAVE_SAMPLE");
+  toldWhy(3);
+  world.services().foundation.neighbours.setMessageDialog(nullptr);
 }
 
 TEST_F(VoiceGenerator, TheVoiceListScrollerAndTheListFollowEachOther) {

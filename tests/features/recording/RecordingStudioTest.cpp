@@ -36,11 +36,21 @@ const std::vector<std::string> kStudioElements = {"RS_RECORD",         "RS_STOP"
                                                   "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
                                                   "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
 
+// The discard question a new take over one not saved brings, answered Yes at once.
+struct SaysYes : skin::scenes::MessageController {
+  std::vector<std::string> asked;  // the text keys it named
+  void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) override {
+    asked.push_back(textKey + " " + kind);
+    goOn();
+  }
+};
+
 class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
  protected:
   RecordingStudio() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
     plat::toollib::reset();
+    app.features.add("qb_Message", static_cast<skin::scenes::MessageController&>(message));
     skin.names = kStudioElements;
     skin.konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
     studio = std::make_unique<qb_RecordingStudio>(app);
@@ -56,6 +66,7 @@ class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
   }
   std::string& field() { return skin.fields[index("RS_RECORDTRACK")]; }
 
+  SaysYes message;
   std::unique_ptr<qb_RecordingStudio> studio;
 };
 
@@ -164,6 +175,8 @@ TEST_F(RecordingStudio, TheCountInLastsOneBarAtEveryTempo) {
     click("RS_STOP", "active");
     EXPECT_FALSE(studio->rec);
   }
+  // Each take after the first went over one not saved: asked about each.
+  EXPECT_EQ(message.asked, std::vector<std::string>(3, "M_KILLTAKE take"));
 }
 
 // The record light steps once its deadline lies before the clock the pass

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -948,6 +949,52 @@ TEST_F(Files, APersonsWorkOfARunThatIsGoneIsFoundAtTheNextStart) {
   EXPECT_EQ(left, found);
   files::removeOwnWorkingFiles();
   EXPECT_FALSE(files::fileExists(own));
+  for (const Case& c : cases) fs::remove(temp / c.name);
+}
+
+// Of the copies of a person's work that runs which are gone left (each with
+// the note beside it that says what it belongs to), the newest whole one is
+// taken back, never one cut off while it was written, however new; then the
+// rest of them and their notes go, and nothing of a running process.
+TEST_F(Files, TheNewestWholeCopyARunLeftIsTakenBackAndTheRestGoes) {
+  std::vector<pid_t> gone;
+  for (int i = 0; i < 2; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ASSERT_GT(pid, 0);
+    ::waitpid(pid, nullptr, 0);
+    gone.push_back(pid);
+  }
+  const std::string older = "song.work~" + std::to_string(gone[0]);
+  const std::string newer = "song.work~" + std::to_string(gone[1]);
+  const std::string running = "song.work~" + std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    int age;    // seconds before now it was last written
+    bool goes;  // by dropWorkLeft
+  };
+  const Case cases[] = {
+      {older + ".mix", 30, true},
+      {older + ".txt", 30, true},
+      {newer + ".mix", 20, true},
+      {newer + ".txt", 20, true},
+      // A later copy of the same run, killed while it was written.
+      {newer + ".mix.tmp~" + std::to_string(gone[1]), 10, true},
+      {running + ".mix", 5, false},
+      {running + ".txt", 5, false},
+  };
+  const fs::path temp = files::toHost(files::tempFolder());
+  for (const Case& c : cases) {
+    std::ofstream(temp / c.name) << "left";
+    fs::last_write_time(temp / c.name, fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
+  }
+  const std::string taken = files::newestWholeWorkLeft("song.mix");
+  EXPECT_EQ(taken, files::tempFolder() + newer + ".mix");
+  EXPECT_EQ(files::noteBeside(taken), files::tempFolder() + newer + ".txt");
+  EXPECT_EQ(files::newestWholeWorkLeft("studio.wav"), "");
+  files::dropWorkLeft("song.mix");
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(temp / c.name), !c.goes) << c.name;
+  EXPECT_EQ(files::newestWholeWorkLeft("song.mix"), "");
   for (const Case& c : cases) fs::remove(temp / c.name);
 }
 

@@ -135,6 +135,52 @@ TEST_F(Messages, KeysGoToTheFocusWithTheModifierMask) {
   EXPECT_EQ(take(MessageType::KeyDown)[0].hwnd, background);
 }
 
+// A window over the program that a click made active and that then goes
+// (a progress window closed by its Cancel, a note closed by its button):
+// the window active before it, and the focus it had, take the keys again.
+TEST_F(Messages, KeysGoBackToTheFocusBeforeAWindowThatWentWhileActive) {
+  const struct {
+    const char* how;
+    bool goesOnItsClick;  // destroyed by its own handler of the button's release
+    bool withChild;       // the click and the focus on a child of it
+    uint32_t exStyle;
+  } rows[] = {
+      {"destroyed after a click", false, false, 0},
+      {"destroyed by its own button's release", true, false, 0},
+      {"with its child focused", false, true, 0},
+      {"one that never takes the activation", false, false, exstyle::NoActivate},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(time);
+      ws().setFocus(scene);
+      const Hwnd over = ws().createWindow(0, {100, 100, 200, 160}, style::Visible | style::Popup, "", row.exStyle);
+      const Hwnd child = row.withChild ? window(over, {0, 0, 50, 30}) : 0;
+      if (child != 0) ws().setFocus(child);
+      ws().setHandler(over, [&](Message& m) {
+        if (row.goesOnItsClick && m.type == MessageType::MouseUp) ws().destroyWindow(over);
+        return true;
+      });
+      click({110, 110});
+      if (row.exStyle == 0 && !row.goesOnItsClick) {
+        EXPECT_EQ(ws().activeWindow(), over);
+      }
+      if (ws().isWindow(over)) ws().destroyWindow(over);
+      EXPECT_EQ(ws().activeWindow(), background);
+      EXPECT_EQ(ws().focus(), scene);
+      log_.clear();
+      ws().injectKey('S', true);
+      ws().processPendingMessagesOnce();
+      const auto downs = take(MessageType::KeyDown);
+      ASSERT_EQ(downs.size(), 1u) << "the key reached no window";
+      EXPECT_EQ(downs[0].hwnd, scene);
+      ws().injectKey('S', false);
+      ws().processPendingMessagesOnce();
+    }
+  }
+}
+
 TEST_F(Messages, TypedTextArrivesAsCharacters) {
   ws().setFocus(scene);
   ws().injectText("a\xC3\xA9!");

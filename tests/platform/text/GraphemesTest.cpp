@@ -31,4 +31,29 @@ TEST(Graphemes, EndWhereTheUnicodeTestDataSays) {
   }
 }
 
+// A text cut to its first letters keeps each letter whole: an accent with
+// its letter, a flag's two halves, a family emoji's joined people.
+TEST(Graphemes, FirstLettersCutBetweenWholeLetters) {
+  const struct {
+    const char* text;
+    std::size_t letters;
+    const char* cut;
+  } rows[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc..."},
+      {"abc", 0, "..."},
+      {"e\xCC\x81"
+       "e\xCC\x81"
+       "e\xCC\x81",
+       2,
+       "e\xCC\x81"
+       "e\xCC\x81..."},
+      {"\xD0\x96\xD0\x96\xD0\x96", 1, "\xD0\x96..."},
+      {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 1, "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA..."},
+      {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x", 1, "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7..."},
+  };
+  for (const auto& row : rows) EXPECT_EQ(text::firstLetters(row.text, row.letters, "..."), row.cut) << row.text;
+}
+
 }  // namespace
