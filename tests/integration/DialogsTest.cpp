@@ -57,6 +57,9 @@ class Dialogs : public DemoSongProgramTest {
     std::vector<std::string> made = plat::audioengine::recordedCalls();
     plat::audioengine::clearRecordedCalls();
     for (std::string& call : made) call = call.substr(0, call.find(',', call.find(',') + 1));
+    // A question that changes nothing: after any input the program asks
+    // whether the song has changes to copy against a crash.
+    std::erase_if(made, [](const std::string& call) { return call.rfind("MainCanUndo", 0) == 0; });
     std::sort(made.begin(), made.end());
     made.erase(std::unique(made.begin(), made.end()), made.end());
     return made;

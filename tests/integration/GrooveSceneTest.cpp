@@ -34,7 +34,7 @@ class GrooveSceneTest : public ProgramTest {
   // the start song gives the first pads their sounds.
   void withDrums() {
     const std::filesystem::path demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo";
-    for (const char* folder : {"Morvel4/QSB", "Mix"})
+    for (const char* folder : {"Morvel4/QSB", "Mix", "MIXWAVES"})
       std::filesystem::copy(demo / folder, root.path() / "c" / "Quelbo" / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }

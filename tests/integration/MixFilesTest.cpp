@@ -932,6 +932,9 @@ TEST_P(MixFilesOn, CtrlSAfterCancelInTheProgressWindowAsksForTheNameAgain) {
   ASSERT_TRUE(testsupport::wave::writeLongSine16(longSound, 5 * 60));
   startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
+  // One step first: the program looks at what the last run left before the
+  // test's own hand changes the voice generator's text unseen by any step.
+  keys("");
   const plat::Point cancel = progressCancelButton();
   const std::string cancelled = "wait 700\nclick " + at(cancel) + "\nwait 300\n";
   const std::string ctrlS = "key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\n";

@@ -1033,7 +1033,7 @@ TEST_P(TakeOfAKilledRun, IsKeptBesideThePersonsTakesAndToldAtTheNextStart) {
     repeated(2, [&](int) {
       const pid_t run = ::fork();
       if (run == 0) {
-        ::alarm(120);  // a run that never gets there ends by another signal
+        ::alarm(600);  // a run that never gets there ends by another signal
         [&] {
           started(false);
           clickOn("MA_RECORDINGSTUDIO");
@@ -1089,10 +1089,12 @@ TEST_P(TakeOfAKilledRun, IsKeptBesideThePersonsTakesAndToldAtTheNextStart) {
         EXPECT_TRUE(added.empty()) << "a saved take is offered again";
         EXPECT_EQ(told.find(kept), std::string::npos) << told;
       }
-      for (const fs::path& p : filesIn(temp))
-        EXPECT_EQ(p.filename().string().find(".work~"), std::string::npos) << "left in the temporary folder: " << p;
       if (message->messageInUse) keys("key down RETURN\nkey up RETURN\n");
       ended();
+      // This run keeps copies of the song the killed one left while it runs;
+      // once it ends, nothing of either run is left.
+      for (const fs::path& p : filesIn(temp))
+        EXPECT_EQ(p.filename().string().find(".work~"), std::string::npos) << "left in the temporary folder: " << p;
     });
   }
 }

@@ -218,7 +218,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   std::atomic<bool> copyDone_{false}, copyFailed_{false};
   bool copyPending_ = false;  // an edit came while a copy was written
   bool copyFailureTold_ = false;
-  std::string copyOf_;        // the copy this process wrote ("" none)
+  std::string copyOf_;  // the copy this process wrote ("" none)
   uint64_t copiedRevision_ = 0;
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   qb_AudioProxy* proxy();

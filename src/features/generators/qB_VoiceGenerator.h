@@ -145,6 +145,6 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // A long text's saving: its progress window, from the rendering to the sample's conversion.
   std::optional<WorkInSteps> saving_;
   int32_t newSampleItem = 0;
-  uint64_t speechChecked_ = 0;  // the last speech the scene's values were checked against
+  uint64_t speechChecked_ = 0;   // the last speech the scene's values were checked against
   std::string settingsWritten_;  // the text and settings as last written back (KeptSettings)
 };
