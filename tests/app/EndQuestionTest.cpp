@@ -72,8 +72,8 @@ struct DialogKey {
 
 TEST_F(EndQuestionTest, EnterSpaceAndEscOnTheDialogPushAButtonOrCloseIt) {
   const DialogKey cases[] = {
-      {kReturn, 11, false}, {kReturn, 12, true}, {kReturn, 0, true},   {kReturn, 25, false}, {kReturn, 26, true}, {kEscape, 25, false},
-      {kReturn, 18, true},  {kSpace, 20, false}, {kSpace, 14, true},   {kEscape, 11, false},
+      {kReturn, 11, false}, {kReturn, 12, true}, {kReturn, 0, true},   {kReturn, 25, false}, {kReturn, 26, true},
+      {kEscape, 25, false}, {kReturn, 18, true}, {kSpace, 20, false},  {kSpace, 14, true},   {kEscape, 11, false},
       {kEscape, 15, false}, {kEscape, 16, true}, {kEscape, 21, false}, {kEscape, 3, true},
   };
   for (const DialogKey& c : cases) {

@@ -529,7 +529,10 @@ class ProgramTest : public ::testing::Test {
     auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
     script("move " + pointText(spot) + "\ndown right\nup right\nwait 100\n");
     ASSERT_TRUE(runFor(300));
-    ASSERT_EQ(menus.size(), 1u) << "no menu at " << pointText(spot);
+    ASSERT_EQ(menus.size(), 1u) << "no menu at " << pointText(spot) << " in " << main->organizer().actualScene()
+                                << (main->features().find<qb_Message>()->messageInUse
+                                        ? ", under the message: " + textShown("DB_LABEL2")
+                                        : std::string());
     const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
     // One row per entry and a margin below them.
     const int height = (r.height() - 8) / rows;

@@ -357,7 +357,6 @@ void qb_SampleEditor::editVerb(int32_t index) {
   if (changes) {
     if (playEditor) stopPushed();
     editSaved = false;
-    personsEdit = true;
     // The engine's share of the sample as it is now goes: its next play or
     // save is handed the sample as edited, and an hour's frames kept for it
     // meanwhile would stay in memory beside the edit's new ones and its undo.
@@ -366,6 +365,9 @@ void qb_SampleEditor::editVerb(int32_t index) {
   WaveEditor* c = mainControl();
   bool sync = false;
   if (c) {
+    // Only a verb that changed the frames is the person's edit: an Undo with
+    // nothing to undo, a cut of no selection or a cancelled edit is none.
+    const uint64_t before = c->data().revision();
     // An edit of a long sample (an hour of it) takes a while: after half a
     // second the progress window shows it, and its Cancel stops the edit
     // before it changed the sample.
@@ -396,6 +398,7 @@ void qb_SampleEditor::editVerb(int32_t index) {
         c->Redo(), sync = true;
     });
     c->data().setProgress({});
+    if (c->data().revision() != before) personsEdit = true;
   }
   if (sync) guarded([&] { UpDateScrollerFromEditor(); });
   focusReset();
@@ -804,8 +807,9 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   if (shift == 0 && keyCode == vk::Delete) {
     // The person's edit as the edit buttons' are.
     if (control != nullptr) {
-      personsEdit = true;
+      const uint64_t before = control->data().revision();
       control->UserFunction("Cut");
+      if (control->data().revision() != before) personsEdit = true;
     }
     return true;
   }
