@@ -7,7 +7,9 @@
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "features/message/qb_Message.h"
 #include "features/shortcuts/qb_ShortCuts.h"
 
@@ -152,6 +154,10 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
     EXPECT_FALSE(took(button)) << button;
   }
 
+  // A bar of the demo tone for Space to play: an empty song does not.
+  char name[] = "TonA";
+  char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+  plat::audioengine::ArrangerCreateNewClip(0, 0.0f, 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
   keys("key down SPACE\nkey up SPACE\nwait 500\n");
   EXPECT_TRUE(arranger.isPlaying);
   EXPECT_EQ(buttonState("MA_PLAY"), "active");
