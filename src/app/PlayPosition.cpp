@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/KeyPolling.h"
+#include "engine/MainPlaySends.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
 #include "platform/clock/Clock.h"
@@ -186,10 +187,8 @@ void PlayPosition::ShowPlayTime(double bar) {
   }
 
   // The song's end: checked only when the shown second changed.
-  double pos = 0.0;
-  proxy_.R_GetPlayPos(pos);
-  const double length = proxy_.R_GetMixLength();
-  if (isPlaying() && length * 4.0 <= pos && a != nullptr) pushButton(a->STOP_I);
+  const bool ended = mainplay::atSongEnd(proxy_);
+  if (isPlaying() && ended && a != nullptr) pushButton(a->STOP_I);
 }
 
 const std::string& PlayPosition::timeText(int32_t ms) {

@@ -23,6 +23,12 @@ bool mainPlaySent = false;
 
 bool mainplay::sentSinceLastLook() { return std::exchange(mainPlaySent, false); }
 
+bool mainplay::atSongEnd(qb_AudioProxy& proxy) {
+  double pos = 0.0;
+  proxy.R_GetPlayPos(pos);
+  return proxy.R_GetMixLength() * 4.0 <= pos;
+}
+
 int32_t qb_AudioProxy::R_MainPlay(int32_t play) {
   trace("MainPlay: " + std::to_string(play));
   mainPlaySent = true;

@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/toollib/ToolLib.h"
@@ -472,6 +473,71 @@ TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {
   EXPECT_EQ(main->organizer().actualScene(), "MIXER");
   click("MA_MAIN", 300);
   EXPECT_EQ(main->organizer().actualScene(), "MAIN");
+}
+
+// Play where the song has ended, by its button and by Space, twice, on both
+// installations: the song plays again from its start, Play lit, and does not
+// run on past its end; a song with nothing in it does not start at all.
+class PlayAtTheSongsEnd : public ArrangerMainScreen, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, PlayAtTheSongsEnd, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(PlayAtTheSongsEnd, PlaysTheSongFromItsStart) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const auto plays = [] { return plat::audioengine::songPlaying(); };
+  const auto lit = [&] { return skin().GetButtonState(index("MA_PLAY")) == "active"; };
+  const auto position = [&] {
+    double pos = 0.0;
+    proxy().R_GetPlayPos(pos);
+    return pos;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> press;
+  } doors[] = {
+      {"Play", [&] { click("MA_PLAY", 300); }},
+      {"Space", [&] { keys("key down SPACE\nkey up SPACE\n"); }},
+  };
+  if (GetParam() == Installation::Fresh) {
+    ASSERT_EQ(proxy().R_GetMixLength(), 0.0) << "a fresh installation starts with an empty song";
+    for (const auto& door : doors)
+      for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(std::string(door.name) + " on an empty song, time " + std::to_string(time));
+        door.press();
+        EXPECT_FALSE(plays());
+        EXPECT_FALSE(lit());
+        EXPECT_FALSE(arranger().isPlaying);
+        EXPECT_EQ(position(), 0.0);
+        EXPECT_EQ(main->state().CurrentBar, 1);
+      }
+  }
+  // Two bars of the demo tone on a track of their own: the song lasts longer
+  // than the look at it playing.
+  char name[] = "TonA";
+  char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+  for (int bar = 0; bar < 2; ++bar)
+    plat::audioengine::ArrangerCreateNewClip(7, float(bar * 4), 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
+  const double end = proxy().R_GetMixLength() * 4.0;
+  ASSERT_GE(end, 8.0);
+  for (const auto& door : doors)
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(std::string(door.name) + " at the song's end, time " + std::to_string(time));
+      // The song played from its last bar to its end, where it stops by itself.
+      click("MA_END");
+      click("MA_PLAY");
+      for (int waited = 0; plays() && waited < 100; ++waited) ASSERT_TRUE(runFor(100));
+      ASSERT_FALSE(plays()) << "the song stops at its end";
+      ASSERT_GE(position(), end);
+      door.press();
+      EXPECT_TRUE(plays());
+      EXPECT_TRUE(lit());
+      EXPECT_LT(position(), end) << "played on past the song's end";
+      EXPECT_EQ(main->state().CurrentBar, 1);
+      ASSERT_TRUE(runFor(1500));
+      EXPECT_TRUE(plays()) << "a second and a half on";
+      EXPECT_TRUE(lit()) << "a second and a half on";
+      click("MA_STOP");
+    }
 }
 
 // Headless there is no desktop to put the screen away to: the minimise

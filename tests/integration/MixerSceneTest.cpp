@@ -10,6 +10,7 @@
 #include "control/KeptWork.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/mixer/qb_Mixer.h"
+#include "platform/audioengine/AudioEngine.h"
 
 using namespace programtest;
 
@@ -255,6 +256,10 @@ TEST_F(MixerSceneTest, TheTabsSwitchPagesAndTheBoosterReachesTheEngine) {
 // the engine stopped, Play put out, Stop left as it was shown.
 TEST_F(MixerSceneTest, ItsMenuStopsThePlayingSongAsStopDoes) {
   started(false);
+  // A bar of the demo tone for Play to play: an empty song does not.
+  char name[] = "TonA";
+  char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+  plat::audioengine::ArrangerCreateNewClip(0, 0.0f, 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
   clickOn("MA_MIXER");
   clickOn("MA_PLAY");
   qb_Arranger& arranger = *main->features().find<qb_Arranger>();

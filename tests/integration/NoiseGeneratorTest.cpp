@@ -219,6 +219,59 @@ TEST_F(NoiseGeneratorTest, ThePadsMarkerIsWhatTheSynthesizerHoldsAtEveryEdge) {
     });
 }
 
+// What the scene holds and the synthesizer plays, step by step and knob by
+// knob, as text: two that differ show where.
+std::string heldAndPlayed(UniMatrix& program, qb_NoiseGenerator& noise) {
+  MCAppMaster2& skin = *program.appMaster();
+  auto* matrix = dynamic_cast<MCDrumMatrix*>(skin.element(noise.MATRIX_I));
+  const plat::analogsynth::SynthParams& p = plat::analogsynth::currentParams();
+  std::string out;
+  for (int step = 1; step <= 16; ++step) {
+    std::string rows;
+    for (int32_t row = 1; matrix != nullptr && row <= matrix->rows(); ++row)
+      if (matrix->GetMatrixElement(step, row) != 0) rows += " " + std::to_string(row);
+    out += "step " + std::to_string(step) + ": pitch " + std::to_string(noise.stepPitch[std::size_t(step)]) +
+           " shown at row" + rows + ", length " +
+           std::to_string(skin.GetScrollerValue(noise.SCROLL_I[std::size_t(step)])) + "; plays pitch " +
+           std::to_string(p.pitch[std::size_t(step - 1)]) + " for " + std::to_string(p.length[std::size_t(step - 1)]) +
+           "\n";
+  }
+  for (const char* knob :
+       {"NG_WAVE1_PITCH", "NG_WAVE2_PITCH", "NG_PHASE", "NG_BALANCE", "NG_TRIGGER", "NG_CUT_OFF", "NG_D_TUNE"})
+    out += std::string(knob) + " " + std::to_string(skin.GetScrollerValue(skin.GetElementIndex(knob))) + "\n";
+  for (const char* button : {"NG_MOD1", "NG_MOD2", "NG_MOD3", "NG_MOD4", "NG_RANDOM", "NG_PERMUTATE"})
+    out += std::string(button) + " " + skin.GetButtonState(skin.GetElementIndex(button)) + "\n";
+  out += "plays mode " + std::to_string(int(p.mode)) + ", saws " + std::to_string(p.saw1) + " " +
+         std::to_string(p.saw2) + ", phase " + std::to_string(p.phaseShift) + ", balance " + std::to_string(p.balance) +
+         ", cut-off " + std::to_string(p.cutOff) + ", detune " + std::to_string(p.detune) + ", period " +
+         std::to_string(p.ampModPeriod) + ", intensity " + std::to_string(p.intensity) + ", pitch bend " +
+         std::to_string(p.pitchMod) + "\n";
+  return out;
+}
+
+// The set the scene names at a start is the set it holds and plays: loading
+// that set by hand changes nothing, on both installations, at the first
+// start and the next.
+class NoiseSetNamed : public NoiseGeneratorTest, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, NoiseSetNamed, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(NoiseSetNamed, IsTheSetTheSceneHoldsAtAStart) {
+  startedOn(GetParam(), false);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ASSERT_TRUE(runFor(300));
+    openScene();
+    const std::string named = main->state().DisplayTexts[7].TimeText;
+    ASSERT_FALSE(named.empty()) << "a start names its set";
+    const std::string atStart = heldAndPlayed(*main, noise());
+    noise().LoadNoisyPresets("C:\\Quelbo\\NOISESAV\\" + named);
+    ASSERT_TRUE(runFor(200));
+    EXPECT_EQ(main->state().DisplayTexts[7].TimeText, named);
+    EXPECT_EQ(atStart, heldAndPlayed(*main, noise())) << "the start differs from " << named << " loaded";
+    if (start == 1) restart();
+  }
+}
+
 TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSound) {
   started(false);
   openScene();

@@ -7,7 +7,9 @@
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "features/message/qb_Message.h"
 #include "features/shortcuts/qb_ShortCuts.h"
 
@@ -152,6 +154,10 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
     EXPECT_FALSE(took(button)) << button;
   }
 
+  // A bar of the demo tone for Space to play: an empty song does not.
+  char name[] = "TonA";
+  char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+  plat::audioengine::ArrangerCreateNewClip(0, 0.0f, 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
   keys("key down SPACE\nkey up SPACE\nwait 500\n");
   EXPECT_TRUE(arranger.isPlaying);
   EXPECT_EQ(buttonState("MA_PLAY"), "active");
@@ -163,6 +169,69 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
   EXPECT_EQ(main->organizer().actualScene(), "MIXER");
   keys("key down SHIFT\nkey down A\nkey up A\nkey up SHIFT\n");
   EXPECT_EQ(main->organizer().actualScene(), "MAIN");
+}
+
+}  // namespace
+
+namespace {
+
+// Space in every scene, twice and on both installations, as the README and
+// the help's key table say: where the scene shows the song's transport it
+// plays and stops the song, Play lit while it plays; the effects studio plays
+// and stops its sample; the recording studio and the voice and noise
+// generators, which hide the transport, leave the song alone.
+class SpaceInEveryScene : public OptionsAndKeysTest, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, SpaceInEveryScene, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(SpaceInEveryScene, PlaysWhatTheKeyTablesSay) {
+  // The studio's sample is one of the sound library's (a used installation has one edited).
+  if (GetParam() == Installation::Fresh) copyDemoLibrary(std::filesystem::copy_options::recursive);
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  // A song that outlasts every row's playing: eight bars of the demo tone on a track of its own.
+  char name[] = "TonA";
+  char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+  for (int bar = 0; bar < 8; ++bar)
+    plat::audioengine::ArrangerCreateNewClip(7, float(bar * 4), 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
+  ASSERT_GE(proxy().R_GetMixLength(), 8.0);
+  enum class Plays { Song, Sample, Nothing };
+  const struct {
+    const char* scene;
+    Plays plays;
+    // A groove page: the groove switched to (its page shown last comes up),
+    // then this tab of its other page clicked, unless this page came up.
+    const char* tab = nullptr;
+  } scenes[] = {
+      {"MAIN", Plays::Song},
+      {"MIXER", Plays::Song},
+      {"ANIMATOR", Plays::Song},
+      {"HYPERGENERATOR", Plays::Song},
+      {"BASSGENERATOR", Plays::Song},
+      {"DRUMPADS", Plays::Song, "DM_GG_DRUMPADS"},
+      {"DRUMMATRIX", Plays::Song, "DP_GG_MATRIX"},
+      {"FXBOX", Plays::Sample},
+      {"RECORDINGSTUDIO", Plays::Nothing},
+      {"VOICEGENERATOR", Plays::Nothing},
+      {"NOISEGENERATOR", Plays::Nothing},
+  };
+  const auto lit = [&](const char* element) { return buttonState(element) == "active"; };
+  for (const auto& row : scenes)
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(std::string(row.scene) + ", time " + std::to_string(time));
+      showScene(row.tab != nullptr ? "GrooveGenerator" : row.scene);
+      if (row.tab != nullptr && main->organizer().actualScene() != row.scene) clickOn(row.tab);
+      ASSERT_EQ(main->organizer().actualScene(), row.scene);
+      keys("key down SPACE\nkey up SPACE\n");
+      EXPECT_EQ(plat::audioengine::songPlaying(), row.plays == Plays::Song) << "the song after Space";
+      EXPECT_EQ(lit("MA_PLAY"), row.plays == Plays::Song);
+      EXPECT_EQ(plat::audioengine::editorPlaying(), row.plays == Plays::Sample) << "the studio's sample after Space";
+      EXPECT_EQ(lit("FX_PLAY"), row.plays == Plays::Sample);
+      keys("key down SPACE\nkey up SPACE\n");
+      EXPECT_FALSE(plat::audioengine::songPlaying()) << "the song after Space again";
+      EXPECT_FALSE(lit("MA_PLAY"));
+      EXPECT_FALSE(plat::audioengine::editorPlaying()) << "the studio's sample after Space again";
+      EXPECT_FALSE(lit("FX_PLAY"));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,17 @@ bool sceneIs(const std::string& scene, const char* name) { return plat::text::eq
 }  // namespace
 
 void qb_Arranger::TuPlay() {
+  // From the song's end there is nothing to play on to (playback would stop
+  // at once, a bar on): Play starts the song from its start, and a song with
+  // nothing in it does not start, its Play dark.
+  if (guardedOr(false, [&] { return mainplay::atSongEnd(proxy()); })) {
+    if (guardedOr(0.0, [&] { return proxy().R_GetMixLength(); }) <= 0.0) {
+      isPlaying = false;
+      guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+      return;
+    }
+    toSongStart();
+  }
   isPlaying = true;
   guarded([&] { proxy().R_GetPlayPos(playStart); });
   guarded([&] { proxy().R_MainPlay(1); });
@@ -75,7 +86,9 @@ void qb_Arranger::seekEngineToCurrentBar() {
   if (proxy.audioPI) s.DisplayTexts[kMainDisplayContext].PosText = proxy.appState().ArrangerBarDisplayText;
 }
 
-void qb_Arranger::toStart(const Command&) {
+void qb_Arranger::toStart(const Command&) { toSongStart(); }
+
+void qb_Arranger::toSongStart() {
   AppState& s = app_.state;
   ichScrolleHorizontal = true;
   s.CurrentBar = 1;

@@ -159,6 +159,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void popupVolume(const Command& c);
   void popupPitch(const Command& c);
   void toStart(const Command& c);
+  // The song's position and the view at the song's first bar.
+  void toSongStart();
   void rewindHold(const Command& c);
   void play(const Command& c);
   void stop(const Command& c);

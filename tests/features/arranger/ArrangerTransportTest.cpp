@@ -31,6 +31,7 @@ TEST_F(ArrangerTransport, PlayStartsTheEngineFromItsPosition) {
 }
 
 TEST_F(ArrangerTransport, PlayAfterLoopSendsTheLoopAgainFirst) {
+  songOfBars(4);  // an empty song does not play
   setState("MA_LOOP", "active");
   EXPECT_EQ(command("MA_LOOP"), 1);
   EXPECT_TRUE(arranger->isLooping);
@@ -45,6 +46,7 @@ TEST_F(ArrangerTransport, PlayAfterLoopSendsTheLoopAgainFirst) {
 }
 
 TEST_F(ArrangerTransport, PlayReleasedWhilePlayingStaysLitAndPlaying) {
+  songOfBars(4);  // an empty song does not play
   setState("MA_PLAY", "active");
   command("MA_PLAY");
   engineCalls({});
@@ -102,6 +104,7 @@ TEST_F(ArrangerTransport, StopEndsThePoolsPreListenExceptOnThe3DStudio) {
 // Clicks on the demo scene's transport: play, stop and play again, each
 // through the transport group and the router.
 TEST_F(ArrangerTransport, TransportGroupClicks) {
+  songOfBars(4);  // an empty song does not play
   click("MA_PLAY");
   EXPECT_TRUE(arranger->isPlaying);
   EXPECT_EQ(state("MA_PLAY"), "active");
@@ -157,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(StartAndEnd, ArrangerJumps,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArrangerTransport, WindAndRewindHoldsStartOnceAndPausePlayback) {
+  songOfBars(4);  // an empty song does not play
   setState("MA_PLAY", "active");
   command("MA_PLAY");
   plat::clock::advance(250);
