@@ -271,8 +271,9 @@ TEST_F(Recording, AHeldTakeReadsBackAsItCame) {
     SCOPED_TRACE(c.what);
     std::vector<int16_t> out(static_cast<std::size_t>(std::max<int64_t>(c.count, 0) * 2), 1);
     ASSERT_EQ(tl::readHeldTake(c.first, c.count, out.data()), c.read);
-    if (c.read)
+    if (c.read) {
       EXPECT_TRUE(std::equal(out.begin(), out.end(), input.samples.begin() + c.first * 2)) << "not the frames taken";
+    }
   }
   plat::files::setWriteBudget(-1);
   ASSERT_EQ(tl::AWriteHeldTake(), 1);
