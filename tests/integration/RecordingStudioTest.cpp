@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -995,6 +996,127 @@ TEST_F(RecordingStudioTest, PlayOfATakeHeldInMemoryTellsWhyItDoesNotPlay) {
     EXPECT_NE(main->appMaster()->GetButtonState(studio().PLAY_I), "active") << "Play lit with nothing playing";
     EXPECT_TRUE(message.messageInUse) << "Play did nothing and said nothing";
     keys("key down RETURN\nkey up RETURN\n");
+  }
+}
+
+// A take the temporary folder cannot take (the disk full, the folder not
+// writable, gone with no room for another) is kept in memory: the person is
+// told so in one notice naming that folder, never the take's working file
+// (at Stop, or at Record where the folder takes no file from the start),
+// and the picture shows the take as it was recorded, the one its file gives
+// once written. Play while the folder still refuses says why; once there is
+// room again, Play plays the take and Ctrl+S saves it. Twice in a row on
+// each installation.
+class HeldTake : public RecordingStudioTest, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, HeldTake, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(HeldTake, IsShownToldOnceAndPlaysAndSavesOnceThereIsRoom) {
+  namespace fs = std::filesystem;
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  showScene("RECORDINGSTUDIO");
+  auto* wave = dynamic_cast<MCWaveEditor2*>(main->appMaster()->GetWaveeditorElement("RS_WAVEGRAPH"));
+  ASSERT_TRUE(wave != nullptr && wave->editor && wave->editor->editCtrl());
+  plat::waveeditor::WaveEditor& editor = *wave->editor->editCtrl();
+  const auto picture = [&] { return *world.ws().surface(editor.hwnd()); };
+  auto& message = *main->features().find<qb_Message>();
+  const auto answered = [&] {
+    if (message.messageInUse) keys("key down RETURN\nkey up RETURN\n");
+  };
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const std::string heldText = main->appMaster()->GetKonstante("M_TAKE_HELD");
+  // The notice names the folder that takes no file, by its place on the computer.
+  const auto toldHeld = [&](const Log& shown) {
+    const std::string folder = plat::files::toHost("C:\\WINDOWS\\TEMP\\").string();
+    return shown.size() == 1 && shown[0].find(heldText) != std::string::npos &&
+           shown[0].find(folder) != std::string::npos && shown[0].find("RecordTemp") == std::string::npos;
+  };
+  const auto said = [](const Log& shown) {
+    std::string all;
+    for (const std::string& s : shown) all += "\n  " + s;
+    return shown.empty() ? std::string("nothing was said") : all;
+  };
+  const std::string system = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+  const struct {
+    const char* what;
+    bool fromRecord;  // the folder refuses from Record on, else from Stop on
+    std::function<void(bool)> refusing;
+  } refusals[] = {
+      {"a full disk at Stop", false, [](bool on) { plat::files::setWriteBudget(on ? 0 : -1); }},
+      {"the temporary folder not writable from Record on", true,
+       [&](bool on) {
+         fs::permissions(temp, fs::perms::owner_write, on ? fs::perm_options::remove : fs::perm_options::add);
+       }},
+      // The folder went, and no other can be made: the system's folder takes
+      // none, nor does the installation, where a file has its name.
+      {"the temporary folder gone at Stop with no room for another", false,
+       [&](bool on) {
+         const fs::path installations = root.path() / "c" / "WINDOWS" / "TEMP";
+         std::error_code ec;
+         if (on) {
+           fs::remove_all(temp, ec);
+           ::setenv("TMPDIR", "/proc", 1);
+           fs::create_directories(installations.parent_path(), ec);
+           std::ofstream(installations) << "not a folder";
+         } else {
+           if (!fs::is_directory(installations, ec)) fs::remove(installations, ec);
+           ::setenv("TMPDIR", system.c_str(), 1);
+         }
+       }},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    repeated(2, [&](int) {
+      const std::shared_ptr<void> room(nullptr, [&](void*) { refusal.refusing(false); });
+      const plat::Surface empty = picture();
+      if (refusal.fromRecord) refusal.refusing(true);
+      log.clear();
+      clickOn("RS_RECORD");
+      letWorkGo();
+      ASSERT_TRUE(studio().rec);
+      const Log atRecord = entries("ShowMessage");
+      answered();
+      ASSERT_TRUE(runFor(1500));
+      if (!refusal.fromRecord) refusal.refusing(true);
+      log.clear();
+      clickOn("RS_STOP");
+      const Log atStop = entries("ShowMessage");
+      if (refusal.fromRecord) {
+        EXPECT_TRUE(toldHeld(atRecord)) << "at Record: " << said(atRecord);
+        EXPECT_EQ(atStop, Log{}) << "told again at Stop";
+      } else {
+        EXPECT_EQ(atRecord, Log{}) << "told at Record";
+        EXPECT_TRUE(toldHeld(atStop)) << "at Stop: " << said(atStop);
+      }
+      answered();
+      ASSERT_GT(plat::toollib::AHeldTakeFrames(), 44100) << "the take is not held in memory";
+      const plat::Surface shown = picture();
+      EXPECT_FALSE(shown == empty) << "the take held in memory shows no wave";
+
+      log.clear();
+      clickOn("RS_PLAY");
+      EXPECT_FALSE(studio().Playing) << "a take with no file plays";
+      EXPECT_TRUE(toldHeld(entries("ShowMessage"))) << "at Play: " << said(entries("ShowMessage"));
+      answered();
+
+      refusal.refusing(false);
+      log.clear();
+      clickOn("RS_PLAY");
+      EXPECT_EQ(entries("ShowMessage"), Log{}) << "at Play with room again";
+      EXPECT_TRUE(studio().Playing && studio().RS && studio().RS->isPlaying) << "the take does not play";
+      answered();
+      clickOn("RS_STOP");
+      EXPECT_FALSE(studio().Playing);
+      editor.LoadMix(studio().takeFile);
+      editor.UserFunction("CloseAndEmptyButHoldGrafix");
+      EXPECT_TRUE(picture() == shown) << "the picture drawn from memory is not the take's";
+
+      const int32_t before = samples().catalogue.count();
+      keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+      keys("key down RETURN\nkey up RETURN\n");
+      EXPECT_EQ(samples().catalogue.count(), before + 1) << "the take was not saved";
+      answered();
+    });
   }
 }
 

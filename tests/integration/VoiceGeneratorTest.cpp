@@ -14,6 +14,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ProgressWindow.h"
 #include "platform/media/WaveFile.h"
+#include "platform/xvoice/SpeechControl.h"
 
 using namespace programtest;
 
@@ -199,6 +200,58 @@ TEST_F(VoiceGeneratorTest, ALongTextIsSpokenAfterTheProgressWindowAndCancelGives
   EXPECT_EQ(main->appMaster()->GetButtonState(voice().PLAY_I), "active");
   clickOn("VG_STOP");
   EXPECT_FALSE(voice().isSpeaking);
+}
+
+// Speak is lit exactly while the text sounds: dark while a long text's
+// speech is made under the progress window, Space pressed meanwhile
+// included, dark after that making is given up (Cancel, the run's end), lit
+// once the speech sounds, dark after Stop. Twice in a row on each installation.
+class VoiceLight : public VoiceGeneratorTest, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, VoiceLight, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(VoiceLight, SpeakIsLitOnlyWhileTheTextSounds) {
+  startedOn(GetParam(), false);
+  clickOn("MA_VOICEGENERATOR");
+  ASSERT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+  typeText(text);
+  const plat::Point cancel = progressCancelButton();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  const std::string play = pointText(centreOf("VG_PLAY"));
+  const std::string space = "key down SPACE\nkey up SPACE\nwait 200\n";
+  const auto lit = [&] { return main->appMaster()->GetButtonState(voice().PLAY_I) == "active"; };
+  int litWhileMade = 0;
+  eachStep = [&](const StepCheck&) { litWhileMade += window.loaded() && lit() ? 1 : 0; };
+  repeated(2, [&](int) {
+    litWhileMade = 0;
+    script("click " + play + "\nwait 500\n" + space + "click " + pointText(cancel) + "\nwait 300\n" + space);
+    ASSERT_TRUE(runFor(2000));
+    EXPECT_FALSE(window.loaded());
+    EXPECT_EQ(litWhileMade, 0) << "steps with Speak lit while the speech was made";
+    EXPECT_FALSE(lit()) << "lit after the making was given up";
+    EXPECT_FALSE(voice().isSpeaking);
+
+    script("click " + play + "\nwait 500\n" + space);
+    ASSERT_TRUE(runFor(1500));
+    ASSERT_TRUE(runFor(1000));
+    EXPECT_FALSE(window.loaded()) << "the window went when the speech was made";
+    EXPECT_EQ(litWhileMade, 0) << "steps with Speak lit while the speech was made";
+    EXPECT_TRUE(voice().isSpeaking && voice().control() && voice().control()->sounding()) << "the text does not sound";
+    EXPECT_TRUE(lit()) << "the text sounds and Speak is dark";
+    clickOn("VG_STOP");
+    EXPECT_FALSE(lit());
+  });
+  // The run ended (the window's close button) while the speech is made: the
+  // speaking is given up, and Speak is not lit over that silence as the run ends.
+  int lightBroken = 0;
+  eachStep = [&](const StepCheck& check) {
+    for (const BrokenPromise& b : check.broken) lightBroken += b.promise == promise::kPlayLight ? 1 : 0;
+  };
+  script("click " + play + "\nwait 500\n" + space + "quit\n");
+  EXPECT_FALSE(runFor(5000)) << "the run did not end";
+  EXPECT_EQ(lightBroken, 0) << "Speak lit over silence as the run ended";
+  eachStep = nullptr;
 }
 
 // The scene stays as it was under the name dialog: what the dialog does not

@@ -22,6 +22,12 @@ namespace {
 namespace text = plat::text;
 using skin::Variant;
 
+// Play lit exactly while the text sounds.
+void showSounding(SkinEngineFacade& skin, int32_t play, const plat::xvoice::SpeechControl* control) {
+  const bool sounding = control != nullptr && control->sounding();
+  guarded([&] { skin.SetButtonStateSilent(play, sounding ? "active" : "passive", true); });
+}
+
 }  // namespace
 
 qB_VoiceGenerator::qB_VoiceGenerator(AppContext& app)
@@ -207,7 +213,7 @@ int32_t qB_VoiceGenerator::TakeCommand(const std::string& befehl, const std::str
 void qB_VoiceGenerator::playCommand() {
   waitCursor();      // 1
   if (isSpeaking) {  // 2
-    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "active", true); });
+    showSounding(facade(), PLAY_I, control_.get());
     normalCursor();
     return;
   }
@@ -222,15 +228,14 @@ void qB_VoiceGenerator::PlayRobotVoice() {
   SelectVoice();
   ReadVoiceRanges();
   ApplyVoiceSettings();
-  // Without its voice library there is nothing to speak with: Play does not
-  // stay lit over silence, and the person is told why.
-  if (!control_) {
-    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
-    tellNoSpeech();
-    return;
-  }
+  // Play lights as the text sounds: not while a long text's speech is made
+  // (seconds under the progress window), nor for a making given up or a
+  // speech that made no sound, nor without the voice library, which is told.
+  showSounding(facade(), PLAY_I, control_.get());
+  if (!control_) return tellNoSpeech();
   SpeakText();
-  isSpeaking = true;
+  isSpeaking = control_ && control_->sounding();
+  showSounding(facade(), PLAY_I, control_.get());
 }
 
 void qB_VoiceGenerator::SpeakText() {
@@ -258,16 +263,16 @@ void qB_VoiceGenerator::SpeakSelection() {
 
 void qB_VoiceGenerator::stopCommand() {
   waitCursor();
-  if (isSpeaking) {
-    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
-    StopRobotVoice();
-  }
+  if (isSpeaking) StopRobotVoice();
   normalCursor();
 }
 
+// Whatever stops the voice (Stop, a speech text's dialog, a rendering into a
+// sample) puts Play out with it.
 void qB_VoiceGenerator::StopRobotVoice() {
   if (control_) guarded([&] { control_->stop(); });
   isSpeaking = false;
+  showSounding(facade(), PLAY_I, control_.get());
 }
 
 void qB_VoiceGenerator::SpeakingFinished() {

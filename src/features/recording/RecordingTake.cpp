@@ -71,21 +71,25 @@ void qb_RecordingStudio::emptyWaveDisplay() { showFile(app_.state.ProgramFolder 
 
 // The take's picture is drawn from the peaks of its frames kept as they
 // came, so that even an hour's take shows at once: only the frames of the
-// blocks a column of the picture takes a part of are read from its file.
-// Where the file does not hold the frames kept (it could not be written) or
-// more than the display takes, the file is shown as it is, read under the
-// progress window (`shown`).
+// blocks a column of the picture takes a part of are read, from memory
+// where the take is held there (its file could not be written), else from
+// its file. Where neither holds the frames kept, or they are more than the
+// display takes, the file is shown as it is, read under the progress window
+// (`shown`).
 void qb_RecordingStudio::showTake(const std::function<bool(double)>& shown) {
   if (recordWaveEditor == nullptr) return;
   const auto peaks = guardedOr(plat::files::FramePeaks(), [] { return plat::toollib::takePeaks(); });
+  const int64_t held = guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); });
   plat::media::WaveReader file;
-  if (peaks.frames() <= plat::files::kMostSoundFrames && file.open(takeFile) && file.channels() == 2 &&
-      file.frames() == peaks.frames()) {
-    guarded([&] {
-      recordWaveEditor->showHeldPicture(peaks, [&file](int64_t first, int64_t count, int16_t* out) {
-        return file.seek(first) && file.read(out, count) == count;
-      });
-    });
+  plat::files::FramePeaks::LooseFrames loose;
+  if (held > 0 && held == peaks.frames())
+    loose = [](int64_t first, int64_t count, int16_t* out) { return plat::toollib::readHeldTake(first, count, out); };
+  else if (held == 0 && file.open(takeFile) && file.channels() == 2 && file.frames() == peaks.frames())
+    loose = [&file](int64_t first, int64_t count, int16_t* out) {
+      return file.seek(first) && file.read(out, count) == count;
+    };
+  if (loose && peaks.frames() <= plat::files::kMostSoundFrames) {
+    guarded([&] { recordWaveEditor->showHeldPicture(peaks, loose); });
     return;
   }
   recordWaveEditor->data().setProgress(shown);
@@ -135,12 +139,9 @@ void qb_RecordingStudio::stopCommand(const std::string&) {
     int32_t rate = 0, channels = 0;
     takeRecorded = plat::media::waveFileInfo(takeFile, frames, rate, channels) && frames > 0;
     takeSaved = false;
-    // A take its file could not take is held in memory: it stays, told once
-    // (at Record already where its file could not be begun).
-    if (!takeRecorded && guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0) {
+    // A take its file could not take is held in memory: it stays (told by the Stop).
+    if (!takeRecorded && guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0)
       takeRecorded = true;
-      if (!heldTold) takeHeldNotice();
-    }
     heldTold = false;
     if (!takeRecorded) {
       showDisplayName("");
@@ -318,11 +319,17 @@ void qb_RecordingStudio::StopRecording() {
   showTake(shown);                                                                                       // 4
   work.reset();
   // A take whose wave could not be written (the temporary folder full) is
-  // told at once, unless it was told at Record that it could not be.
+  // held in memory: the person is told that, once, by the one notice that
+  // names their take's state and the folder to make room in (at Record
+  // already, where its file could not be begun), never by the working file
+  // they do not know. Only a take with nothing to hold is a plain failure.
   if (heldTold) {
     for (uint64_t n = plat::files::failures() - failedBefore; n > 0; --n) plat::files::noteFailureToldBefore();
   } else if (recorded && !written) {
-    guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
+    if (guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0)
+      takeHeldNotice();
+    else
+      guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
   }
 }
 

@@ -96,6 +96,11 @@ void noteFailureToldBefore() { ++g_failuresToldBefore; }
 uint64_t failuresToldBefore() { return g_failuresToldBefore.load(); }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
+  // A file for the temporary folder first makes that folder again where it
+  // is not there: gone since (the system's folder cleaned), or not made for
+  // lack of room, whose file a name kept from then (a take held in memory)
+  // would otherwise never reach once there is room.
+  if (inTemporaryFolder(winPath)) tempFolder();
   fs::path target = linkedFile(toHost(winPath));
   if (isFolder(target) || takesNoChange(target.parent_path())) {
     noteFailure();

@@ -383,6 +383,8 @@ std::string currentFolder() {
   return format(p);
 }
 
+bool inTemporaryFolder(std::string_view winPath) { return isTempPath(parse(winPath)); }
+
 std::string tempFolder() {
   fs::path host = toHost(kTemp);
   if (!isFolder(host)) {

@@ -61,5 +61,7 @@ std::filesystem::path linkedFile(std::filesystem::path host);
 std::optional<mode_t> earlierMode(const std::filesystem::path& host);
 
 constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
+// A path below the temporary folder, kTemp.
+bool inTemporaryFolder(std::string_view winPath);
 
 }  // namespace plat::files

@@ -68,6 +68,21 @@ class TakeFrames {
     for (const auto& piece : pieces_) samples += piece.size();
     return samples * sizeof(int16_t);
   }
+  // Frames [first, first + count) into `out`, interleaved; false where they are not all held.
+  bool read(int64_t first, int64_t count, int16_t* out) const {
+    if (first < 0 || count < 0 || first + count > frames()) return false;
+    // Every piece but the last is full.
+    auto sample = static_cast<std::size_t>(first) * 2;
+    for (auto left = static_cast<std::size_t>(count) * 2; left > 0;) {
+      const std::vector<int16_t>& piece = pieces_[sample / kTakePieceSamples];
+      const std::size_t at = sample % kTakePieceSamples;
+      const std::size_t n = std::min(left, piece.size() - at);
+      out = std::copy_n(piece.data() + at, n, out);
+      sample += n;
+      left -= n;
+    }
+    return true;
+  }
   // As a 16-bit stereo WAV at 44.1 kHz at the path; false when it cannot be.
   bool write(const std::string& path) const {
     plat::media::WaveWriter out;
@@ -433,6 +448,11 @@ bool takeWithoutFile() {
 int64_t AHeldTakeFrames() {
   std::lock_guard lock(recordingMutex());
   return rec().held.frames();
+}
+
+bool readHeldTake(int64_t first, int64_t count, int16_t* out) {
+  std::lock_guard lock(recordingMutex());
+  return rec().held.read(first, count, out);
 }
 
 int32_t AWriteHeldTake() {

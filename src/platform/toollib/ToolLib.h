@@ -61,6 +61,9 @@ int32_t AStartRecord(const std::string& path, int32_t unused);
 int64_t AHeldTakeFrames();
 // Writes the held take to its path again: 1 when written, and it is no longer held.
 [[nodiscard]] int32_t AWriteHeldTake();
+// Frames [first, first + count) of the held take into `out` (stereo,
+// interleaved); false where no take is held or they lie past its end.
+bool readHeldTake(int64_t first, int64_t count, int16_t* out);
 // The running take keeps at most `frames` past its downbeat; the input after
 // them is measured, not kept. A new take has no end until it is given one.
 void limitTake(int64_t frames);

@@ -64,16 +64,25 @@ class FakeControl : public plat::xvoice::SpeechControl {
   void injectTag(const std::string& tag) override { write("tag " + tag); }
   void speak(const std::string& text) override {
     write("speak " + text);
+    // Spoken aloud, it sounds until it is stopped or its end is reported.
+    sounding_ = target.empty();
     if (target.empty() || !writesFiles) return;
     plat::media::Pcm16 pcm{plat::xvoice::kSpeechRate, 2, {}};
     for (int i = 0; i < 2205; ++i) pcm.samples.insert(pcm.samples.end(), 2, int16_t(i % 100 * 200));
     EXPECT_TRUE(plat::media::writeWaveFile(target, pcm));
   }
-  void stop() override { write("stop"); }
+  void stop() override {
+    write("stop");
+    sounding_ = false;
+  }
+  bool sounding() const override { return sounding_; }
+  // The end of speaking, reported as the control reports it: nothing sounds any more.
+  void ended() { sounding_ = false; }
 
   std::string target;
 
  private:
+  bool sounding_ = false;
   void write(const std::string& what) { log_.push_back(what); }
   Log& log_;
   std::vector<std::string> names_;
@@ -132,7 +141,10 @@ class VoiceGenerator : public ::testing::Test, public kit::FeatureWorld {
     skin.states[index(name)] = stateAfter;
     return voice->TakeCommand("CMD", "", name, index(name), scroll);
   }
-  void finished() { voice->SpeakingFinished(); }
+  void finished() {
+    if (auto* c = dynamic_cast<FakeControl*>(voice->control())) c->ended();
+    voice->SpeakingFinished();
+  }
   kit::List& voices() { return skin.lists[index("VG_VOICELIST")]; }
   std::string& text() { return skin.fields[index("VG_TEXTFELD")]; }
   static bool has(const Log& log, const std::string& line) {

@@ -312,6 +312,51 @@ TEST_F(Files, TheTemporaryFolderIsTheSystemsOutsideTheInstallation) {
   files::setRoot(dir_.path());
 }
 
+// A working file's name kept from before (a take held in memory) reaches
+// its file once there is room: a write into the temporary folder makes the
+// folder again where it went since, or where none could be made when the
+// name was given (the system's folder full, none in the installation).
+TEST_F(Files, AWriteIntoTheTemporaryFolderMakesItAgainWhereItIsNotThere) {
+  testsupport::TempDir system;
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+  ::setenv("TMPDIR", system.path().c_str(), 1);
+  files::setRoot(dir_.path());
+  const std::string kept = files::tempFolder() + "take.wav";
+  const fs::path installations = dir_.path() / "c" / "WINDOWS" / "TEMP";
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what happened to the folder since the name was given
+  };
+  const Case cases[] = {
+      {"the folder went", [&] { fs::remove_all(files::toHost(files::tempFolder())); }},
+      {"no folder could be made",
+       [&] {
+         // The system's folder takes none, nor does the installation (a file has that name).
+         fs::remove_all(files::toHost(files::tempFolder()));
+         ::setenv("TMPDIR", "/proc", 1);
+         fs::create_directories(installations.parent_path());
+         dir_.write("c/WINDOWS/TEMP", "not a folder");
+         EXPECT_FALSE(files::writeAll(kept, "held")) << "no folder to write into";
+         fs::remove(installations);
+         ::setenv("TMPDIR", system.path().c_str(), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    EXPECT_TRUE(files::writeAll(kept, "held")) << "the temporary folder was not made again";
+    std::string bytes;
+    EXPECT_TRUE(files::readAll(kept, bytes) && bytes == "held");
+    EXPECT_EQ(files::toHost(kept).parent_path().parent_path(), system.path());
+  }
+  if (oldTmp != nullptr)
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  files::setRoot(dir_.path());
+}
+
 // A held file is read by its path, in any case, while it is held, and is
 // never on the disk: a read-only installation cannot stop it.
 TEST_F(Files, AHeldFileIsReadFromMemoryWhileItIsHeld) {

@@ -9,6 +9,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
 #include "support/TempDir.h"
@@ -43,6 +44,7 @@ class Recording : public ::testing::Test {
     ::unsetenv("QUELBO_RECORD_INPUT");
   }
   void TearDown() override {
+    plat::files::setWriteBudget(-1);
     tl::reset();
     ::unsetenv("QUELBO_RECORD_INPUT");
     plat::clock::useRealClock();
@@ -239,6 +241,45 @@ TEST_F(Recording, WithoutAnInputFileTheTakeIsSilence) {
   const Pcm16 take = takeAt("C:\\take.wav");
   EXPECT_EQ(take.frames(), 4410);
   EXPECT_TRUE(std::all_of(take.samples.begin(), take.samples.end(), [](int16_t v) { return v == 0; }));
+}
+
+// A take its file cannot take (a full disk) is held, and any stretch of its
+// frames reads back as it came, up to its last frame and no further; once
+// written, it is held no more.
+TEST_F(Recording, AHeldTakeReadsBackAsItCame) {
+  const int32_t frames = 22050;
+  useInput(ramp(frames));
+  tl::AStartInput();
+  plat::files::setWriteBudget(0);
+  ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+  for (int i = 0; i < 5; ++i) {
+    plat::clock::advance(100);
+    tl::AUpdateRecordTime(1.0f);
+  }
+  EXPECT_EQ(tl::AStopRecord(), 0);
+  ASSERT_EQ(tl::AHeldTakeFrames(), frames);
+  const Pcm16 input = ramp(frames);
+  struct Case {
+    const char* what;
+    int64_t first, count;
+    bool read;
+  };
+  for (const Case c : {Case{"its start", 0, 100, true}, Case{"inside it", 7000, 3001, true},
+                       Case{"up to its last frame", frames - 50, 50, true}, Case{"all of it", 0, frames, true},
+                       Case{"nothing", 300, 0, true}, Case{"one frame past its end", frames - 50, 51, false},
+                       Case{"before its start", -1, 10, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<int16_t> out(static_cast<std::size_t>(std::max<int64_t>(c.count, 0) * 2), 1);
+    ASSERT_EQ(tl::readHeldTake(c.first, c.count, out.data()), c.read);
+    if (c.read) {
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), input.samples.begin() + c.first * 2)) << "not the frames taken";
+    }
+  }
+  plat::files::setWriteBudget(-1);
+  ASSERT_EQ(tl::AWriteHeldTake(), 1);
+  EXPECT_EQ(takeAt("C:\\take.wav").samples, input.samples);
+  std::vector<int16_t> out(2);
+  EXPECT_FALSE(tl::readHeldTake(0, 1, out.data())) << "still held after it was written";
 }
 
 TEST_F(Recording, NoTakeWithoutAnOpenInput) {
