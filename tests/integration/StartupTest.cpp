@@ -173,8 +173,9 @@ struct SkinAndRowsCase {
 
 class SkinAndRowsTest : public ProgramTest, public ::testing::WithParamInterface<SkinAndRowsCase> {
  protected:
-  // Whether the gesture does what a person expects of it.
-  bool works(const Gesture& g) {
+  // Whether the gesture does what a person expects of it, a second time too.
+  bool works(const Gesture& g) { return worksOnce(g) && worksOnce(g); }
+  bool worksOnce(const Gesture& g) {
     main->organizer().SzenenUmschalten("MAIN");
     EXPECT_TRUE(runFor(300));
     clickOn(g.button);
