@@ -163,21 +163,43 @@ void eachScene(const FeatureRow& row, Each each) {
     if (!scene.name.empty()) each(scene);
 }
 
-// Every scene it owns, loads or shows first is in the skin list, with its file
-// and a window to show in.
+// Whether the scene shows in a window of its own when switched to: a screen
+// that only hosts its pages (the mixer's) never shows its own.
+bool showsItself(const SceneOfFeature& s) { return s.base || s.ownSlot || s.shows != SceneShows::Screen; }
+
+// The scenes a switch to the row's scene `s` shows, each in its own window:
+// the scene itself unless it only hosts pages, and the row's pages where its
+// page slot shows them. What a person sees and clicks of the scene is there.
+std::vector<std::string_view> shownFor(const FeatureRow& row, const SceneOfFeature& s) {
+  std::vector<std::string_view> out;
+  if (showsItself(s)) out.push_back(s.name);
+  if (s.pageSlot)
+    for (std::string_view page : row.pages)
+      if (!page.empty()) out.push_back(page);
+  return out;
+}
+
+// Every scene it owns, loads or shows as a page is in the skin list with its
+// file, and every one that shows has a window to show in.
 Problems scenesAreInTheSkinList(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
-  std::vector<std::string_view> names{row.initScene, row.firstPage};
+  std::vector<std::string_view> names{row.initScene};
   names.insert(names.end(), row.loadedAtStart.begin(), row.loadedAtStart.end());
-  eachScene(row, [&](const SceneOfFeature& s) { names.push_back(s.name); });
+  names.insert(names.end(), row.pages.begin(), row.pages.end());
+  std::set<std::string> shown;
+  eachScene(row, [&](const SceneOfFeature& s) {
+    names.push_back(s.name);
+    for (std::string_view name : shownFor(row, s)) shown.insert(upper(name));
+  });
+  std::set<std::string> said;
   for (std::string_view name : names) {
-    if (name.empty()) continue;
+    if (name.empty() || !said.insert(upper(name)).second) continue;
     const SkinFacts::Scene* scene = skin.scene(name);
     if (scene == nullptr)
       out.push_back(problem(row, "scene " + std::string(name) + " is not in Skin\\Quelbo1024.xml"));
     else if (!scene->fileFound)
       out.push_back(problem(row, "scene " + std::string(name) + "'s file " + scene->file + " is missing"));
-    if (scene != nullptr && !skin.listed.at(upper(name)).window)
+    if (scene != nullptr && shown.count(upper(name)) != 0 && !skin.listed.at(upper(name)).window)
       out.push_back(problem(
           row, "scene " + std::string(name) + " has no WINDOW of some width and height in Skin\\Quelbo1024.xml"));
   }
@@ -190,17 +212,21 @@ bool carriesItsPrefix(const FeatureRow& row, const std::string& element) {
   return false;
 }
 
-// Its scenes' elements carry its prefix, so their commands and events reach it.
+// The elements of the scenes it shows carry its prefix, so their commands
+// and events reach it.
 Problems elementsCarryItsPrefix(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
   const auto ours = [&](const std::string& element) { return carriesItsPrefix(row, element); };
+  std::set<std::string> said;
   eachScene(row, [&](const SceneOfFeature& s) {
-    const SkinFacts::Scene* scene = skin.scene(s.name);
-    if (scene == nullptr) return;
-    for (const std::string& element : scene->elements)
-      if (!ours(element))
-        out.push_back(problem(row, "element " + element + " of scene " + std::string(s.name) +
-                                       " carries none of the row's prefixes, so its input reaches another feature"));
+    for (std::string_view name : shownFor(row, s)) {
+      const SkinFacts::Scene* scene = skin.scene(name);
+      if (scene == nullptr || !said.insert(upper(name)).second) continue;
+      for (const std::string& element : scene->elements)
+        if (!ours(element))
+          out.push_back(problem(row, "element " + element + " of scene " + std::string(name) +
+                                         " carries none of the row's prefixes, so its input reaches another feature"));
+    }
   });
   if (row.prefixes[0].empty() && row.prefixes[1].empty()) out.push_back(problem(row, "no element prefix"));
   return out;
@@ -217,44 +243,68 @@ Problems aSceneWithAButtonShowsSomething(const FeatureRow& row, const SkinFacts&
   return out;
 }
 
-// Its button is a scene button of the main scene: a member of the group
-// element, and switching to the scene (or to the page switch whose page it
-// is). The button's RADIOGROUP attribute is not asked for: nothing resets a
-// radio group by that name, the group element alone lights one scene button.
+// Its button is a button of the main scene and, for a screen, a member of
+// the group element, which lights one scene button alone. A click switches
+// by the button's element, as the rows name it (the button's FUNCTION and
+// its RADIOGROUP attribute change nothing at run time and are not asked
+// for): to the first scene naming it that is not only a page, or to that
+// scene's page switch, which shows the page the controller shows as the
+// screen of the row whose scene it is. So the button of a scene another
+// row's scene names first never switches to it, a page only its page
+// switch shows needs that switch's row to list it, and a page no row shows
+// makes the button switch to nothing.
 Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
-  std::set<std::string> pageSwitches;
+  std::vector<std::pair<const FeatureRow*, const SceneOfFeature*>> inOrder;
   for (const FeatureRow& r : featureTable())
-    for (const SceneOfFeature& s : r.scenes)
-      if (!s.pageSwitch.empty()) pageSwitches.insert(upper(s.pageSwitch));
+    for (const SceneOfFeature& s : r.scenes) inOrder.push_back({&r, &s});
+  const auto table = featureTable();
+  if (std::none_of(table.begin(), table.end(), [&](const FeatureRow& r) { return &r == &row; }))
+    for (const SceneOfFeature& s : row.scenes) inOrder.push_back({&row, &s});
+  std::set<std::string> screens;
+  for (const auto& [r, s] : inOrder)
+    if (!s->name.empty() && s->shows != SceneShows::Nothing) screens.insert(upper(s->name));
+  const auto lists = [](const FeatureRow& r, std::string_view page) {
+    return std::any_of(r.pages.begin(), r.pages.end(), [&](std::string_view p) { return text::equalsNoCase(p, page); });
+  };
   eachScene(row, [&](const SceneOfFeature& s) {
+    if (!s.pageSwitch.empty())
+      for (std::string_view page : row.pages)
+        if (!page.empty() && screens.count(upper(page)) == 0)
+          out.push_back(problem(row, "page " + std::string(page) + " of the switch " + std::string(s.pageSwitch) +
+                                         " is no row's scene that shows, so its button switches to nothing"));
     if (s.button.empty()) return;
     const std::string button(s.button);
-    const auto it = skin.mainButtons.find(upper(button));
-    if (it == skin.mainButtons.end()) {
+    if (skin.mainButtons.count(upper(button)) == 0) {
       out.push_back(problem(row, "button " + button + " is not a button of the main scene"));
       return;
     }
-    const SkinFacts::Button& b = it->second;
     // A screen takes the place of the one shown, so its button lights alone;
     // an overlay's (the pool's) goes on and off by itself.
     if (s.shows == SceneShows::Screen && skin.scenesGroup.count(upper(button)) == 0)
       out.push_back(problem(row, "button " + button + " is no member of " + kScenesGroup));
-    const bool switches =
-        b.function == "SCENE" && (b.functionValue == upper(s.name) || b.functionValue == upper(s.pageSwitch) ||
-                                  (s.pageOnly && pageSwitches.count(b.functionValue) != 0));
-    if (!switches)
-      out.push_back(problem(row, "button " + button + " does not switch to scene " + std::string(s.name) + " (" +
-                                     b.function + " " + b.functionValue + ")"));
+    const auto decides = std::find_if(inOrder.begin(), inOrder.end(), [&](const auto& e) {
+      return text::equalsNoCase(e.second->button, button) && (!e.second->pageSwitch.empty() || !e.second->pageOnly);
+    });
+    const bool reached = decides != inOrder.end() &&
+                         (decides->second == &s ||
+                          (s.pageOnly && !decides->second->pageSwitch.empty() && lists(*decides->first, s.name)));
+    if (!reached)
+      out.push_back(
+          problem(row, "button " + button + " does not switch to scene " + std::string(s.name) +
+                           (decides == inOrder.end() ? std::string(": no scene takes it")
+                                                     : ": it switches to " + std::string(decides->first->name) +
+                                                           "'s scene " + std::string(decides->second->name))));
   });
   return out;
 }
 
-// Its menu is a menu of the main scene, named by an element of the scene's
-// own file (a right click there opens it), and listed by the Menu button
-// (before any gap: the list ends there). The Menu button opens the File menu
-// on every scene whose menu it lists, and nothing on the others; where in the
-// list the menu stands changes nothing.
+// Its menu is a menu of the main scene, named by an element of every scene a
+// switch to it shows (a right click on free space there opens it: the
+// scene's own file, or each of its pages where only they show), and listed
+// by the Menu button (before any gap: the list ends there). The Menu button
+// opens the File menu on every scene whose menu it lists, and nothing on the
+// others; where in the list the menu stands changes nothing.
 Problems itsMenuOpensOnItsScene(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
   eachScene(row, [&](const SceneOfFeature& s) {
@@ -266,10 +316,12 @@ Problems itsMenuOpensOnItsScene(const FeatureRow& row, const SkinFacts& skin) {
       out.push_back(problem(row, "menu " + menu + " is not among the CONTEXTMENU<n> specials of " + kMenuButton +
                                      " (numbered from 1 without a gap)"));
     // A scene missing from the skin is the first rule's to report.
-    const SkinFacts::Scene* scene = skin.scene(s.name);
-    if (scene != nullptr && scene->fileFound && scene->menusNamed.count(upper(menu)) == 0)
-      out.push_back(problem(
-          row, "menu " + menu + " is named by no CONTEXTMENU special of scene " + std::string(s.name) + "'s own file"));
+    for (std::string_view name : shownFor(row, s)) {
+      const SkinFacts::Scene* scene = skin.scene(name);
+      if (scene != nullptr && scene->fileFound && scene->menusNamed.count(upper(menu)) == 0)
+        out.push_back(problem(row, "menu " + menu + " is named by no CONTEXTMENU special of scene " +
+                                       std::string(name) + "'s file " + scene->file));
+    }
   });
   return out;
 }
@@ -330,8 +382,9 @@ std::span<const Rule> rules() { return kRules; }
 Problems unclaimedSkinPieces(std::span<const FeatureRow> rows, const SkinFacts& skin) {
   std::set<std::string> scenes, buttons, menus;
   for (const FeatureRow& row : rows) {
-    for (std::string_view name : {row.initScene, row.firstPage}) scenes.insert(upper(name));
+    scenes.insert(upper(row.initScene));
     for (std::string_view name : row.loadedAtStart) scenes.insert(upper(name));
+    for (std::string_view name : row.pages) scenes.insert(upper(name));
     for (const SceneOfFeature& s : row.scenes) {
       scenes.insert(upper(s.name));
       buttons.insert(upper(s.button));
@@ -355,9 +408,11 @@ Problems unclaimedSkinPieces(std::span<const FeatureRow> rows, const SkinFacts& 
       for (const std::string& menu : scene->menusNamed)
         if (skin.mainMenus.count(menu) != 0) menusUsed.insert(menu);
   }
+  // A member of the group, or a button its FUNCTION calls a scene button: a
+  // click on it, no row's, switches to nothing.
   for (const auto& [name, button] : skin.mainButtons)
-    if (button.function == "SCENE" && buttons.count(name) == 0)
-      out.push_back(name + ": scene button (to " + button.functionValue + ") is no row's button");
+    if ((button.function == "SCENE" || skin.scenesGroup.count(name) != 0) && buttons.count(name) == 0)
+      out.push_back(name + ": scene button is no row's button, so a click on it switches to nothing");
   for (const std::string& menu : menusUsed)
     if (menus.count(menu) == 0) out.push_back(menu + ": menu is no row's menu");
   return out;

@@ -5,9 +5,10 @@
 // shows, or the main menu opens another scene's menu. And a scene, scene
 // button or menu of the skin that no row claims is dead: its scene never
 // loads, its button switches to nothing, its menu's commands reach no
-// feature. The start runs these checks on the skin it loaded and says each
-// problem on standard error; the row test runs the same on the demo skin's
-// files and on made-up skins.
+// feature. A scene is checked where it shows: its own file unless it only
+// hosts its pages, and every page its controller shows. The start runs these
+// checks on the skin it loaded and says each problem on standard error; the
+// row test runs the same on the demo skin's files and on made-up skins.
 #include <functional>
 #include <map>
 #include <optional>

@@ -109,8 +109,8 @@ void UniMatrix::InitProduktSecond() {
   };
 
   for (const FeatureRegistry::Entry& e : features().entries())
-    if (e.controller != nullptr && e.row != nullptr && !e.row->firstPage.empty())
-      guarded([&] { e.controller->ShowPageFirst(std::string(e.row->firstPage)); });
+    if (e.controller != nullptr && e.row != nullptr && !e.row->pages[0].empty())
+      guarded([&] { e.controller->ShowPageFirst(std::string(e.row->pages[0])); });
   guarded([&] { organizer().setActualScene(std::string(features().baseScene())); });
   s.CurrentMixName = "Start";
 

@@ -199,8 +199,10 @@ struct FeatureRow {
   // whether only a load that asks for the initialisation runs it.
   std::string_view initScene{};
   bool initOnlyWhenAsked = false;
-  // The page its controller shows first ("": it has no pages).
-  std::string_view firstPage{};
+  // The pages its controller shows (ShownPage), the first shown first: in its
+  // scene's page slot, or, through its scene's page switch, each as the screen
+  // of the row whose scene it is. None: it has no pages.
+  std::array<std::string_view, 5> pages{};
   // The scenes the family of systems that loads most scenes at first display
   // loads, with their initialisation, when the start ends.
   std::array<std::string_view, 2> loadedAtStart{};

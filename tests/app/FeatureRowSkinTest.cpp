@@ -94,9 +94,9 @@ std::vector<SkinLine> madeUpSkinLines(const Files& demo) {
       {"skin list entry", "Skin\\Quelbo1024.xml", "<SCENES>", R"(<LAB PATH="Skin\lab.xml"></LAB>)"},
       {"WINDOW", "Skin\\Quelbo1024.xml", R"(<LAB PATH="Skin\lab.xml">)",
        R"(<WINDOW LEFT="0" TOP="160" WIDTH="1280" HEIGHT="650" WINDOWNAME="LAB"/>)"},
-      {"button", "Skin\\main.xml", "<BUTTON>",
-       R"(<MA_LAB SUBTYP="BUTTON on rollover" QUICKTIP="Q_MA_LAB">)"
-       R"(<FUNCTION FUNCTIONNAME="SCENE" FUNCTIONVALUE="LAB"/></MA_LAB>)"},
+      {"button", "Skin\\main.xml", "<BUTTON>", R"(<MA_LAB SUBTYP="BUTTON on rollover" QUICKTIP="Q_MA_LAB"></MA_LAB>)"},
+      {"button's FUNCTION", "Skin\\main.xml", R"(<MA_LAB SUBTYP="BUTTON on rollover" QUICKTIP="Q_MA_LAB">)",
+       R"(<FUNCTION FUNCTIONNAME="SCENE" FUNCTIONVALUE="LAB"/>)"},
       {"group member", "Skin\\main.xml", R"(<MA_SCENES_GROUP SUBTYP="RADIOGROUP">)",
        R"(<SPECIAL memberLab="MA_LAB"/>)"},
       {"menu part", "Skin\\main.xml", R"(<FUNCTION FUNCTIONNAME="CONTEXT"/>)",
@@ -178,6 +178,8 @@ TEST(FeatureRowRules, AMadeUpFeatureFailsTheRuleOfWhatItLeavesOut) {
       {".prefixes", [](FeatureRow& r) { r.prefixes = {}; }, {"ElementsCarryItsPrefix"}},
       {".prefixes naming another", [](FeatureRow& r) { r.prefixes = {"LA_"}; }, {"ElementsCarryItsPrefix"}},
       {"button", nullptr, {"ItsButtonSwitchesToIt"}},
+      // A click switches by the button's element: its FUNCTION is not read.
+      {"button's FUNCTION", nullptr, {}},
       {"group member", nullptr, {"ItsButtonSwitchesToIt"}},
       {".button naming another scene's",
        [&](FeatureRow& r) { scene(r).button = "MA_MIXER"; },
@@ -185,6 +187,20 @@ TEST(FeatureRowRules, AMadeUpFeatureFailsTheRuleOfWhatItLeavesOut) {
       {"menu entry text", nullptr, {"ItsTextsAreInTheTextFile"}},
       {"quicktip text", nullptr, {"ItsTextsAreInTheTextFile"}},
       {"label text", nullptr, {"ItsTextsAreInTheTextFile"}},
+      {".pages misspelt", [](FeatureRow& r) { r.pages = {"LABPAGE"}; }, {"ScenesAreInTheSkinList"}},
+      {".pages shown in its page slot, naming none of its menu",
+       [&](FeatureRow& r) {
+         scene(r).pageSlot = true;
+         r.prefixes = {"LB_", "MX_"};
+         r.pages = {"MIXEREFFECTS"};
+       },
+       {"ItsMenuOpensOnItsScene"}},
+      {".pages of a page switch, a page no row shows",
+       [&](FeatureRow& r) {
+         scene(r).pageSwitch = "LabPages";
+         r.pages = {"ECHO"};
+       },
+       {"ItsButtonSwitchesToIt"}},
       {".poolCategory misspelt", [&](FeatureRow& r) { scene(r).poolCategory = "SP_LAB"; }, {"ItsPlacesAreInTheSkin"}},
   };
   const Files demo = demoSkinFiles();

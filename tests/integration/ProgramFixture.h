@@ -502,11 +502,21 @@ class ProgramTest : public ::testing::Test {
   void menuEntry(int row) { chooseFromMenu(centreOf("MA_TRACKWINDOW"), row, 7); }
   // A point of the scene that only its background covers, in screen pixels.
   plat::Point freeSpot(const std::string& background) {
+    if (const std::optional<plat::Point> spot = freeSpotIfAny(background)) return *spot;
+    ADD_FAILURE() << "no free spot on " << background;
+    return {};
+  }
+  // A point of the background that no other element of its scene covers and
+  // its scene's window shows; nothing when its scene shows none.
+  std::optional<plat::Point> freeSpotIfAny(const std::string& background) {
     MCAppMaster2& m = *main->appMaster();
     const int32_t bg = m.GetElementIndex(background);
-    const std::string scene = m.ElementRecords[std::size_t(bg)]->scene;
     const ElementControl* whole = m.element(bg);
-    const auto window = static_cast<plat::gui::Hwnd>(m.sceneWindow(m.GetSceneIndex(scene))->hWnd());
+    if (whole == nullptr) return std::nullopt;
+    const std::string scene = m.ElementRecords[std::size_t(bg)]->scene;
+    SceneWindow* shown = m.sceneWindow(m.GetSceneIndex(scene));
+    if (shown == nullptr) return std::nullopt;
+    const auto window = static_cast<plat::gui::Hwnd>(shown->hWnd());
     auto& ws = plat::gui::ws();
     for (int32_t y = whole->BTop + 6; y < whole->BTop + whole->BHeight; y += 6)
       for (int32_t x = whole->BLeft + 6; x < whole->BLeft + whole->BWidth; x += 6) {
@@ -520,8 +530,7 @@ class ProgramTest : public ::testing::Test {
         const plat::Point p = ws.clientToScreen(window, {x, y});
         if (!covered && ws.windowFromPoint(p) == window) return p;
       }
-    ADD_FAILURE() << "no free spot in " << scene;
-    return {};
+    return std::nullopt;
   }
   // The menu opened by a right press at `spot`, and its entry `row` of `rows`
   // clicked (row 0: a click beside it, which closes it without a choice).

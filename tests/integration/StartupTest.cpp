@@ -10,6 +10,7 @@
 #include "ProgramFixture.h"
 #include "app/FeatureRowSkin.h"
 #include "app/FeatureTable.h"
+#include "control/ArrangerController.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/loadimage/LoadImage.h"
@@ -153,19 +154,58 @@ TEST_F(ProgramTest, ASecondInstanceEndsAtOnce) {
   EXPECT_EQ(plat::gui::ws().children(0).size(), windowsBefore);
 }
 
+// What a person tries once the program has started, to see whether the
+// edited skin left it dead.
+struct Gesture {
+  const char* button;      // a main-scene button clicked on the main scene
+  const char* scene;       // the scene it switches to
+  const char* tab;         // a button of that scene clicked then (a page's tab), or none
+  const char* background;  // right-pressed on its free space: the scene's menu opens; none: the switch is all
+};
+
 struct SkinAndRowsCase {
   const char* name;
   const char* file;  // in the program's Skin folder; "" leaves the demo skin whole
   const char* cut;   // taken out of the file
   const char* said;  // the line the start says on standard error; "" for none
+  Gesture tried;     // dead exactly when the start says a line
 };
 
-class SkinAndRowsTest : public ProgramTest, public ::testing::WithParamInterface<SkinAndRowsCase> {};
+class SkinAndRowsTest : public ProgramTest, public ::testing::WithParamInterface<SkinAndRowsCase> {
+ protected:
+  // Whether the gesture does what a person expects of it, a second time too.
+  bool works(const Gesture& g) { return worksOnce(g) && worksOnce(g); }
+  bool worksOnce(const Gesture& g) {
+    main->organizer().SzenenUmschalten("MAIN");
+    EXPECT_TRUE(runFor(300));
+    clickOn(g.button);
+    if (!plat::text::equalsNoCase(main->organizer().actualScene(), g.scene)) return false;
+    // Its button lights alone.
+    MCAppMaster2& skin = *main->appMaster();
+    const int32_t clicked = skin.GetElementIndex(g.button);
+    for (const ArrangerController::SceneButton& b : main->features().published<ArrangerController>()->sceneButtons)
+      if (b.element != clicked && b.scene->shows == SceneShows::Screen &&
+          plat::text::equalsNoCase(skin.GetButtonState(b.element), "active"))
+        return false;
+    if (g.background == nullptr) return true;
+    if (g.tab != nullptr) clickOn(g.tab);
+    const std::optional<plat::Point> spot = freeSpotIfAny(g.background);
+    if (!spot) return false;
+    auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
+    script("move " + pointText(*spot) + "\ndown right\nup right\nwait 100\n");
+    EXPECT_TRUE(runFor(300));
+    const bool opened = menus.size() == 1;
+    script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+    EXPECT_TRUE(runFor(300));
+    return opened;
+  }
+};
 
 // The start checks the skin against the feature table: a piece a row needs
 // that the skin leaves out is one line on standard error naming the row,
-// and the program starts all the same; the demo skin says nothing.
-TEST_P(SkinAndRowsTest, TheStartSaysWhatTheSkinLeavesOutWithTheRowsName) {
+// and the program starts all the same; where the line is, the program then
+// fails a person, and where nothing fails, the start says nothing.
+TEST_P(SkinAndRowsTest, TheStartSaysExactlyWhatTheSkinLeavesDead) {
   const SkinAndRowsCase& c = GetParam();
   if (*c.file != '\0') {
     const std::filesystem::path file = program() / "Skin" / c.file;
@@ -177,11 +217,14 @@ TEST_P(SkinAndRowsTest, TheStartSaysWhatTheSkinLeavesOutWithTheRowsName) {
     bytes.erase(at, std::string_view(c.cut).size());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   }
-  UniMatrix& m = make();
+  // A skin the start finds wanting fails a person, and the program's own
+  // promises may say so too (texts of a page without a window show nowhere);
+  // where the start says nothing, they hold.
+  UniMatrix& m = make(true, *c.said == '\0');
   ::testing::internal::CaptureStderr();
   const bool started = m.StartUp();
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(started);
+  ASSERT_TRUE(started);
   Log lines;
   for (const std::string& line : plat::text::splitLines(said))
     if (line.find("the skin and the feature table disagree") != std::string::npos) lines.push_back(line);
@@ -190,17 +233,156 @@ TEST_P(SkinAndRowsTest, TheStartSaysWhatTheSkinLeavesOutWithTheRowsName) {
   } else {
     EXPECT_EQ(lines, Log{std::string("quelbo: the skin and the feature table disagree: ") + c.said});
   }
+  m.organizer().SzenenUmschalten("MAIN");
+  m.InitLoopState();
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(works(c.tried), *c.said == '\0') << (*c.said == '\0' ? "dead, and the start said nothing" : "works");
 }
+
+constexpr Gesture kMixerMenu{"MA_MIXER", "MIXER", nullptr, "MX_EFF_BACKGROUND"};
+constexpr Gesture kBoosterMenu{"MA_MIXER", "MIXER", "MX_EFF_BOOSTER", "MX_BO_BACKGROUND"};
+constexpr Gesture kStudioMenu{"MA_FXSTUDIO", "FXBOX", nullptr, "FX_BACKGROUND"};
+constexpr Gesture kEqMenu{"MA_FXSTUDIO", "FXBOX", "FX_FXEQ", "FX_BG_EQ"};
+constexpr Gesture kRecordingMenu{"MA_RECORDINGSTUDIO", "RECORDINGSTUDIO", nullptr, "RS_BACKGROUND"};
+constexpr Gesture kTakesMenu{"MA_RECORDINGSTUDIO", "RECORDINGSTUDIO", nullptr, "RS_REC_BACKGROUND"};
 
 INSTANTIATE_TEST_SUITE_P(
     Start, SkinAndRowsTest,
-    ::testing::Values(SkinAndRowsCase{"DemoSkin", "", "", ""},
-                      SkinAndRowsCase{"SceneWithoutItsMenu", "voicegenerator.xml",
-                                      "CONTEXTMENU=\"MA_VOICEGENERATOR_CM\"",
-                                      "qB_VoiceGenerator: menu MA_VOICEGENERATOR_CM is named by no CONTEXTMENU special "
-                                      "of scene VOICEGENERATOR's own file"},
-                      SkinAndRowsCase{"SceneButtonOutOfTheGroup", "main.xml", "member02=\"MA_MIXER\"",
-                                      "qb_Mixer: button MA_MIXER is no member of MA_SCENES_GROUP"}),
+    ::testing::Values(
+        SkinAndRowsCase{"DemoSkin", "", "", "", kEqMenu},
+        SkinAndRowsCase{"SceneWithoutItsMenu",
+                        "voicegenerator.xml",
+                        "CONTEXTMENU=\"MA_VOICEGENERATOR_CM\"",
+                        "qB_VoiceGenerator: menu MA_VOICEGENERATOR_CM is named by no CONTEXTMENU special of scene "
+                        "VOICEGENERATOR's file Skin\\voicegenerator.xml",
+                        {"MA_VOICEGENERATOR", "VOICEGENERATOR", nullptr, "VG_BACKGROUND"}},
+        SkinAndRowsCase{"SceneButtonOutOfTheGroup", "main.xml", "member02=\"MA_MIXER\"",
+                        "qb_Mixer: button MA_MIXER is no member of MA_SCENES_GROUP", kMixerMenu},
+        // The scenes shown by their pages: the scene's own file where it shows
+        // (the effects and recording studios' upper half), each page the
+        // controller shows, and not the mixer's scene, which only hosts them.
+        SkinAndRowsCase{"MixerSceneMenu", "mixer.xml", "CONTEXTMENU=\"MA_MIXER_CM\"", "", kMixerMenu},
+        SkinAndRowsCase{"MixerSceneWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"160\" WIDTH=\"410\" HEIGHT=\"650\" WINDOWNAME=\"MIXER\"/>", "",
+                        kMixerMenu},
+        SkinAndRowsCase{"MixerButtonFunction",
+                        "main.xml",
+                        "<FUNCTION FUNCTIONNAME=\"SCENE\" FUNCTIONVALUE=\"MIXER\"/>",
+                        "",
+                        {"MA_MIXER", "MIXER", nullptr, nullptr}},
+        SkinAndRowsCase{"MixerEffectsMenu", "mixereffects.xml", "CONTEXTMENU=\"MA_MIXER_CM\"",
+                        "qb_Mixer: menu MA_MIXER_CM is named by no CONTEXTMENU special of scene MIXEREFFECTS's file "
+                        "Skin\\mixereffects.xml",
+                        kMixerMenu},
+        SkinAndRowsCase{"MixerEffectsWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"160\" WIDTH=\"410\" HEIGHT=\"650\" WINDOWNAME=\"MIXEREFFECTS\"/>",
+                        "qb_Mixer: scene MIXEREFFECTS has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        kMixerMenu},
+        SkinAndRowsCase{"MixerBoosterMenu", "mixerbooster.xml", "CONTEXTMENU=\"MA_MIXER_CM\"",
+                        "qb_Mixer: menu MA_MIXER_CM is named by no CONTEXTMENU special of scene MIXERBOOSTER's file "
+                        "Skin\\mixerbooster.xml",
+                        kBoosterMenu},
+        SkinAndRowsCase{"MixerBoosterWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"160\" WIDTH=\"410\" HEIGHT=\"650\" WINDOWNAME=\"MIXERBOOSTER\"/>",
+                        "qb_Mixer: scene MIXERBOOSTER has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        kBoosterMenu},
+        SkinAndRowsCase{"StudioSceneMenu", "fxbox.xml", "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"",
+                        "qb_SampleEditor: menu MA_SAMPLEEDITOR_CM is named by no CONTEXTMENU special of scene FXBOX's "
+                        "file Skin\\fxbox.xml",
+                        kStudioMenu},
+        SkinAndRowsCase{"StudioSceneWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"160\" WIDTH=\"1280\" HEIGHT=\"320\" WINDOWNAME=\"FXBOX\"/>",
+                        "qb_SampleEditor: scene FXBOX has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        kStudioMenu},
+        SkinAndRowsCase{"StudioButtonFunction",
+                        "main.xml",
+                        "<FUNCTION FUNCTIONNAME=\"SCENE\" FUNCTIONVALUE=\"FXBOX\"/>",
+                        "",
+                        {"MA_FXSTUDIO", "FXBOX", nullptr, nullptr}},
+        SkinAndRowsCase{"StudioPageTabFunction", "fxbox.xml", "<FUNCTION FUNCTIONNAME=\"PAGE\"/>", "", kEqMenu},
+        SkinAndRowsCase{
+            "EqMenu", "eq.xml", "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"",
+            "qb_SampleEditor: menu MA_SAMPLEEDITOR_CM is named by no CONTEXTMENU special of scene EQ's file "
+            "Skin\\eq.xml",
+            kEqMenu},
+        SkinAndRowsCase{"EqWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"EQ\"/>",
+                        "qb_SampleEditor: scene EQ has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        kEqMenu},
+        SkinAndRowsCase{"PowerSweepMenu",
+                        "powersweep.xml",
+                        "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"",
+                        "qb_SampleEditor: menu MA_SAMPLEEDITOR_CM is named by no CONTEXTMENU special of scene "
+                        "POWERSWEEP's file Skin\\powersweep.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXPOWERSWEEP", "FX_BG_POWERSWEEP"}},
+        SkinAndRowsCase{"PowerSweepWindow",
+                        "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"POWERSWEEP\"/>",
+                        "qb_SampleEditor: scene POWERSWEEP has no WINDOW of some width and height in "
+                        "Skin\\Quelbo1024.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXPOWERSWEEP", "FX_BG_POWERSWEEP"}},
+        SkinAndRowsCase{"VocoderMenu",
+                        "vocoder.xml",
+                        "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"",
+                        "qb_SampleEditor: menu MA_SAMPLEEDITOR_CM is named by no CONTEXTMENU special of scene "
+                        "VOCODER's file Skin\\vocoder.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXVOCODER", "FX_BG_VOCODER"}},
+        SkinAndRowsCase{"VocoderWindow",
+                        "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"VOCODER\"/>",
+                        "qb_SampleEditor: scene VOCODER has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXVOCODER", "FX_BG_VOCODER"}},
+        SkinAndRowsCase{"TimeMenu",
+                        "time.xml",
+                        "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"",
+                        "qb_SampleEditor: menu MA_SAMPLEEDITOR_CM is named by no CONTEXTMENU special of scene TIME's "
+                        "file Skin\\time.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXTIME", "FX_BG_TIME"}},
+        SkinAndRowsCase{"TimeWindow",
+                        "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"TIME\"/>",
+                        "qb_SampleEditor: scene TIME has no WINDOW of some width and height in Skin\\Quelbo1024.xml",
+                        {"MA_FXSTUDIO", "FXBOX", "FX_FXTIME", "FX_BG_TIME"}},
+        // The echo page is in the skin, but no tab of the studio shows it.
+        SkinAndRowsCase{"EchoMenu", "echo.xml", "CONTEXTMENU=\"MA_SAMPLEEDITOR_CM\"", "", kEqMenu},
+        SkinAndRowsCase{"EchoWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"ECHO\"/>", "",
+                        kEqMenu},
+        SkinAndRowsCase{"RecordingSceneMenu", "recordingstudio.xml", "CONTEXTMENU=\"MA_RECORDINGSTUDIO_CM\"",
+                        "qb_RecordingStudio: menu MA_RECORDINGSTUDIO_CM is named by no CONTEXTMENU special of scene "
+                        "RECORDINGSTUDIO's file Skin\\recordingstudio.xml",
+                        kRecordingMenu},
+        SkinAndRowsCase{"RecordingSceneWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"160\" WIDTH=\"1280\" HEIGHT=\"320\" WINDOWNAME=\"RECORDINGSTUDIO\"/>",
+                        "qb_RecordingStudio: scene RECORDINGSTUDIO has no WINDOW of some width and height in "
+                        "Skin\\Quelbo1024.xml",
+                        kRecordingMenu},
+        SkinAndRowsCase{"RecordingButtonFunction",
+                        "main.xml",
+                        "<FUNCTION FUNCTIONNAME=\"SCENE\" FUNCTIONVALUE=\"RECORDINGSTUDIO\"/>",
+                        "",
+                        {"MA_RECORDINGSTUDIO", "RECORDINGSTUDIO", nullptr, nullptr}},
+        SkinAndRowsCase{"TakesMenu", "recordingrec.xml", "CONTEXTMENU=\"MA_RECORDINGSTUDIO_CM\"",
+                        "qb_RecordingStudio: menu MA_RECORDINGSTUDIO_CM is named by no CONTEXTMENU special of scene "
+                        "RECORDINGREC's file Skin\\recordingrec.xml",
+                        kTakesMenu},
+        SkinAndRowsCase{"TakesWindow", "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"RECORDINGREC\"/>",
+                        "qb_RecordingStudio: scene RECORDINGREC has no WINDOW of some width and height in "
+                        "Skin\\Quelbo1024.xml",
+                        kTakesMenu},
+        SkinAndRowsCase{"GrabbingMenu",
+                        "recordinggrab.xml",
+                        "CONTEXTMENU=\"MA_RECORDINGSTUDIO_CM\"",
+                        "qb_RecordingStudio: menu MA_RECORDINGSTUDIO_CM is named by no CONTEXTMENU special of scene "
+                        "RECORDINGGRAB's file Skin\\recordinggrab.xml",
+                        {"MA_RECORDINGSTUDIO", "RECORDINGSTUDIO", "RS_REC_GRABBING", "RS_GRAB_BACKGROUND"}},
+        SkinAndRowsCase{"GrabbingWindow",
+                        "Quelbo1024.xml",
+                        "<WINDOW LEFT=\"0\" TOP=\"480\" WIDTH=\"1280\" HEIGHT=\"330\" WINDOWNAME=\"RECORDINGGRAB\"/>",
+                        "qb_RecordingStudio: scene RECORDINGGRAB has no WINDOW of some width and height in "
+                        "Skin\\Quelbo1024.xml",
+                        {"MA_RECORDINGSTUDIO", "RECORDINGSTUDIO", "RS_REC_GRABBING", "RS_GRAB_BACKGROUND"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the rules read of a skin, a line a fact.

@@ -157,7 +157,10 @@ std::string qB_VoiceGenerator::KeptSettings() {
       values[i + 1] = v && text::toInt32(*v) != 0 ? text::toInt32(*v) : kScrollerMiddle;
     }
   }
-  for (int32_t v : values) text += "|" + std::to_string(v);
+  for (int32_t v : values) {
+    text += '|';
+    text += std::to_string(v);
+  }
   return text;
 }
 

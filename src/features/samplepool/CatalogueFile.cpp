@@ -271,12 +271,13 @@ std::string read(std::string_view bytes, std::vector<std::string>& header,
       // A line end in a quoted item of a record of the writer's shape is a
       // name's own unless the record after it is thrown out of shape.
       const bool damaged = !inShape || (!items.atEnd() && !(reader.read(next) && reader.inShape()));
-      const std::optional<std::size_t> from = damaged ? stepAgain(items, reader, start) : std::nullopt;
+      // Where the records step on again; where it is this one, they do not.
+      const std::size_t from = damaged ? stepAgain(items, reader, start).value_or(start) : start;
       reader.damage = first;
-      if (from && *from > start) {
+      if (from > start) {
         // Its fields after the gap are the next one's: it is left out, whole records are not.
         if (damage.empty()) damage = "a record lost a line inside the file";
-        items.seek(*from);
+        items.seek(from);
         continue;
       }
       items.seek(after);

@@ -212,10 +212,13 @@ template <class Half, class Floats, std::size_t... kJ>
   sums = __builtin_shufflevector(v, v, (2 * kJ)...) + __builtin_shufflevector(v, v, (2 * kJ + 1)...);
 }
 
-// Puts the frames folded into `p` (lanes 2j and 2j + 1 frame j's last two),
-// `apart` samples from one frame's place to the next's.
+// Puts the frames folded into `folded` (lanes 2j and 2j + 1 frame j's last
+// two), `apart` samples from one frame's place to the next's. Taken by
+// reference: a vector wider than the baseline's registers passed by value
+// has no one calling convention between the targets this file builds for.
 template <int kFrames, class Floats>
-[[gnu::always_inline]] inline void putFolded(Floats p, int32_t channels, int16_t* made, int64_t apart) {
+[[gnu::always_inline]] inline void putFolded(const Floats& folded, int32_t channels, int16_t* made, int64_t apart) {
+  Floats p = folded;
   if (channels == 2) {
     // Converted side by side, each frame's pair put in one store.
     toShorts(p);
