@@ -510,6 +510,12 @@ void ProgramPromises::passStarts() {
     const uint64_t input = plat::gui::inputHandledAtMicros();
     writeStartupFigures("progress_shown after_input_ms " + std::to_string(came > input ? (came - input) / 1000 : 0));
   }
+  // For the benches: how long after the person's input long work under its window was done.
+  if (const uint64_t gone = progressGoneAtMicros(); gone != progressGone_) {
+    progressGone_ = gone;
+    const uint64_t input = plat::gui::inputHandledAtMicros();
+    writeStartupFigures("progress_gone after_input_ms " + std::to_string(gone > input ? (gone - input) / 1000 : 0));
+  }
   // For the benches: a pass that kept the screen waiting a tenth of a second or more, however short of the limit.
   if (work >= 100'000) writeStartupFigures("screen_waited ms " + std::to_string(work / 1000));
   // For the benches: how long after the person's input the pass that took it was over and the screen redrawn.
