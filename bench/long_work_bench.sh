@@ -94,7 +94,7 @@ TEMPO="716 688"
 # Cancel; the import dialog's "Import all".
 TRACKS="500 300"
 MENU="600 450"
-LOAD="640 457"
+LOAD_MIX="640 457"
 SAVE="640 471"
 EXPORT="640 485"
 VIDEO="640 499"
@@ -138,11 +138,7 @@ done_after() { awk '$1 == "progress_gone" {v = $3} END {print (v == "" ? "-" : v
 median() { sort -n | awk '{v[NR]=$1} END {if (!NR) print "-"; else print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2))}'; }
 
 start_xvfb
-taskset -cp "$CORES" "$XVFB_PID" >/dev/null
-for _ in $(seq "$LOAD"); do
-  taskset -c "$CORES" bash -c 'while :; do :; done' &
-  LOOPS+=($!)
-done
+busy_loops "$LOAD" "$CORES"
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg); $LOAD busy loops on cores $CORES"
 wav="${WAVE_DIR:-$WORK}/long $MINUTES.wav"
 [ -s "$wav" ] || write_wave $((MINUTES * 60)) "$wav"
@@ -173,7 +169,7 @@ rm -f "$WORK/mixbase/c/Quelbo/Morvel4/Program/Quelbo_Settings.ini"
 mixfile="$WORK/mixbase/c/Quelbo/Mix/long.mix"
 [ "$(stat -c %s "$mixfile" 2>/dev/null || echo 0)" -gt "$(stat -c %s "$wav")" ] ||
   { echo "the mix with the WAV inside was not made" >&2; exit 1; }
-open="wait 1000\n${menu}click $LOAD\nwait 500\ntype $MIX\n${enter}wait $SETTLE\n"
+open="wait 1000\n${menu}click $LOAD_MIX\nwait 500\ntype $MIX\n${enter}wait $SETTLE\n"
 # The voice's text in the settings of an installation started once.
 if [[ " $WORKS " == *" voice "* ]]; then
   voice_settings
