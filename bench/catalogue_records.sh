@@ -137,3 +137,14 @@ for i in range(count):
 sys.stdout.write("".join(out))
 EOF
 }
+
+# busy_loops N CORES: N busy loops on CORES (a busy machine), the X server
+# (XVFB_PID) pinned there too; each loop's process is added to LOOPS, which
+# the caller stops.
+busy_loops() {
+  taskset -cp "$2" "$XVFB_PID" >/dev/null
+  for _ in $(seq "$1"); do
+    taskset -c "$2" bash -c 'while :; do :; done' &
+    LOOPS+=($!)
+  done
+}

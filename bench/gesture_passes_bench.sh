@@ -111,11 +111,7 @@ base() {
 }
 
 start_xvfb
-taskset -cp "$CORES" "$XVFB_PID" >/dev/null
-for _ in $(seq "$LOAD"); do
-  taskset -c "$CORES" bash -c 'while :; do :; done' &
-  LOOPS+=($!)
-done
+busy_loops "$LOAD" "$CORES"
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg); $LOAD busy loops on cores $CORES"
 for build in "${BUILDS[@]}"; do
   build="$(cd "$build" && pwd)"

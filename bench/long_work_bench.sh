@@ -36,6 +36,8 @@
 #   shown_ms how long after the person's last press, key or drop the last
 #            progress window came ("-" when none did), from the program's
 #            own figures (QUELBO_STARTUP_FIGURES);
+#   done_ms  how long after it the last long work that showed one was done
+#            ("-" when none did): for open and unpack, the mix's open;
 #   cpu_ms   the processor time of the run;
 #   over_mib the run's peak resident memory over that of a run that only
 #            starts and waits ("idle" in the table).
@@ -45,7 +47,9 @@
 # showing its progress within half a second, and memory in proportion to
 # the sound.
 # RUN_WITH is put before each run of the program (e.g. "flock
-# /tmp/cores67.lock taskset -c 6-7").
+# /tmp/cores67.lock taskset -c 6-7"). With LOAD=n, n busy loops share the
+# program's cores meanwhile (a busy machine); CORES (default all) pins the
+# program, the X server and the loops.
 # Usage: [ROUNDS=n] [WORKS="..."] [SETTLE=ms] [LETTERS=n] [FILES=n] bench/long_work_bench.sh [BUILD_DIR] [MINUTES]
 # WAVE_DIR keeps the WAV (made there when missing) for the next runs.
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
@@ -57,12 +61,15 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=bench/wave.sh
 . "$ROOT_DIR/bench/wave.sh"
 ROUNDS="${ROUNDS:-3}"
+LOAD="${LOAD:-0}"
+CORES="${CORES:-0-$(($(nproc) - 1))}"
+LOOPS=()
 # shellcheck disable=SC2206
 RUN_WITH=(${RUN_WITH:-})
 bench_program "60" "$@"
 MINUTES="${COUNTS[0]}"
 XVFB_PID=""
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; for p in "${LOOPS[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$WORK"' EXIT
 
 WORKS="${WORKS:-drop save mixsave open unpack export video voice import longimport}"
 LETTERS="${LETTERS:-20000}"
@@ -87,7 +94,7 @@ TEMPO="716 688"
 # Cancel; the import dialog's "Import all".
 TRACKS="500 300"
 MENU="600 450"
-LOAD="640 457"
+LOAD_MIX="640 457"
 SAVE="640 471"
 EXPORT="640 485"
 VIDEO="640 499"
@@ -109,7 +116,7 @@ run() {
   rm -rf "$WORK/root" && cp -a "${BASE:-$BUILD/demo-root}/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   rm -f "$WORK/figs"
-  "${RUN_WITH[@]}" env QUELBO_BACKEND=sdl SDL_AUDIODRIVER=dummy QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
+  "${RUN_WITH[@]}" taskset -c "$CORES" env QUELBO_BACKEND=sdl SDL_AUDIODRIVER=dummy QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
     QUELBO_STARTUP_FIGURES="$WORK/figs" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     QUELBO_RECORD_INPUT="$wav" /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>"$WORK/err" ||
     cat "$WORK/err" >&2
@@ -125,11 +132,14 @@ held() { holds | awk 'BEGIN {m = 0} $1 > m {m = $1} END {print m}'; }
 waited() { awk 'BEGIN {m = 0} $1 == "screen_waited" && $3 > m {m = $3} END {print m}' "$WORK/figs" 2>/dev/null || echo 0; }
 # shown: the milliseconds from the input to the last run's first progress window, "-" for none.
 shown() { awk '$1 == "progress_shown" {v = $3} END {print (v == "" ? "-" : v)}' "$WORK/figs" 2>/dev/null || echo -; }
+# done_after: the milliseconds from the input to the end of the last run's last long work under a window, "-" for none.
+done_after() { awk '$1 == "progress_gone" {v = $3} END {print (v == "" ? "-" : v)}' "$WORK/figs" 2>/dev/null || echo -; }
 
 median() { sort -n | awk '{v[NR]=$1} END {if (!NR) print "-"; else print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2))}'; }
 
 start_xvfb
-echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+busy_loops "$LOAD" "$CORES"
+echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg); $LOAD busy loops on cores $CORES"
 wav="${WAVE_DIR:-$WORK}/long $MINUTES.wav"
 [ -s "$wav" ] || write_wave $((MINUTES * 60)) "$wav"
 drop="wait 1000\nclick $STUDIO\nwait 1000\ndrop $EDITOR $wav\nwait $SETTLE\n"
@@ -159,7 +169,7 @@ rm -f "$WORK/mixbase/c/Quelbo/Morvel4/Program/Quelbo_Settings.ini"
 mixfile="$WORK/mixbase/c/Quelbo/Mix/long.mix"
 [ "$(stat -c %s "$mixfile" 2>/dev/null || echo 0)" -gt "$(stat -c %s "$wav")" ] ||
   { echo "the mix with the WAV inside was not made" >&2; exit 1; }
-open="wait 1000\n${menu}click $LOAD\nwait 500\ntype $MIX\n${enter}wait $SETTLE\n"
+open="wait 1000\n${menu}click $LOAD_MIX\nwait 500\ntype $MIX\n${enter}wait $SETTLE\n"
 # The voice's text in the settings of an installation started once.
 if [[ " $WORKS " == *" voice "* ]]; then
   voice_settings
@@ -225,15 +235,15 @@ for round in $(seq "$ROUNDS"); do
     ok=no
     done_well "$w" && ok=yes
     over=$(((peak - idle_peak) / 1024))
-    echo "$w $round $(held) $(shown) $cpu $over $ok $(waited)" >>"$WORK/figures"
-    echo "round $round: $w held $(held) ms, waited $(waited) ms, shown $(shown) ms, cpu $cpu ms," \
+    echo "$w $round $(held) $(shown) $cpu $over $ok $(waited) $(done_after)" >>"$WORK/figures"
+    echo "round $round: $w held $(held) ms, waited $(waited) ms, shown $(shown) ms, done $(done_after) ms, cpu $cpu ms," \
       "over idle $over MiB, done: $ok" \
       "(load $(cut -d' ' -f1 /proc/loadavg))"
     holds | sed "s/^/  $w: /"
   done
 done
 echo "sound: $(($(stat -c %s "$wav") / 1048576)) MiB; idle peak: $((idle_peak / 1024)) MiB"
-printf '%-8s %8s %8s %8s %8s %8s %s\n' work held_ms wait_ms shown_ms cpu_ms over_mib met
+printf '%-8s %8s %8s %8s %8s %8s %8s %s\n' work held_ms wait_ms shown_ms done_ms cpu_ms over_mib met
 for w in $WORKS; do
   col() { awk -v w="$w" -v c="$1" '$1 == w && $c != "-" {print $c}' "$WORK/figures" | median; }
   held=$(col 3) shown=$(col 4)
@@ -241,6 +251,6 @@ for w in $WORKS; do
   [ "$held" = 0 ] || met=no
   [ "$shown" = - ] || [ "$shown" -le 500 ] || met=no
   awk -v w="$w" '$1 == w && $7 == "no" {f = 1} END {exit !f}' "$WORK/figures" && met="no (not done)"
-  printf '%-8s %8s %8s %8s %8s %8s %s\n' "$w" "$held" "$(col 8)" "$shown" "$(col 5)" "$(col 6)" "$met"
+  printf '%-8s %8s %8s %8s %8s %8s %8s %s\n' "$w" "$held" "$(col 8)" "$shown" "$(col 9)" "$(col 5)" "$(col 6)" "$met"
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

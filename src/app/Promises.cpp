@@ -474,6 +474,7 @@ void ProgramPromises::passStartsNow() {
   g_outerPassStart = passStart_;
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();
+  readyAtStart_ = plat::clock::threadReadyMicros();
   plat::clock::takeLongestWork(0);
 }
 
@@ -491,16 +492,29 @@ void ProgramPromises::passStarts() {
   const uint64_t asleep = std::min(span, slept - sleptAtStart_);
   const uint64_t shown = progressShownIn(passStart_, now);
   const uint64_t cpu = plat::clock::threadCpuMicros();
-  uint64_t work = span - asleep - std::min(span - asleep, shown);
+  const uint64_t ready = plat::clock::threadReadyMicros();
+  const uint64_t awake = span - asleep;
+  uint64_t work = awake - std::min(awake, shown);
+  // While the thread was ready to run, the machine gave the processor to
+  // other work: time the program did not spend. It is spread over the pass,
+  // the part the progress window showed in included.
+  if (awake > 0) work -= std::min(work, uint64_t(double(ready - readyAtStart_) * double(work) / double(awake)));
   if (kHeldByOwnWorkOnly) work = std::min(work, cpu - cpuAtStart_);
   passStart_ = now;
   sleptAtStart_ = slept;
   cpuAtStart_ = cpu;
+  readyAtStart_ = ready;
   // For the benches: how long after the person's input the progress window came.
   if (const uint64_t came = progressAppearedAtMicros(); came != progressSeen_) {
     progressSeen_ = came;
     const uint64_t input = plat::gui::inputHandledAtMicros();
     writeStartupFigures("progress_shown after_input_ms " + std::to_string(came > input ? (came - input) / 1000 : 0));
+  }
+  // For the benches: how long after the person's input long work under its window was done.
+  if (const uint64_t gone = progressGoneAtMicros(); gone != progressGone_) {
+    progressGone_ = gone;
+    const uint64_t input = plat::gui::inputHandledAtMicros();
+    writeStartupFigures("progress_gone after_input_ms " + std::to_string(gone > input ? (gone - input) / 1000 : 0));
   }
   // For the benches: a pass that kept the screen waiting a tenth of a second or more, however short of the limit.
   if (work >= 100'000) writeStartupFigures("screen_waited ms " + std::to_string(work / 1000));

@@ -168,12 +168,15 @@ class ProgramPromises {
 
   AppContext& app_;
   ProgramServices& services_;
-  // The watch: the last pass's start, real and slept time then.
+  // The watch: the last pass's start, real and slept time then, the
+  // thread's processor time and its time waiting for a processor.
   bool watching_ = false;
   uint64_t passStart_ = 0;
   uint64_t sleptAtStart_ = 0;
   uint64_t cpuAtStart_ = 0;
+  uint64_t readyAtStart_ = 0;
   uint64_t progressSeen_ = 0;        // when the progress window came, as last told
+  uint64_t progressGone_ = 0;        // when long work took it away, as last told
   std::vector<BrokenPromise> held_;  // since the last look
   uint64_t failuresSeen_ = 0;        // the files layer's failures at the last look
   uint64_t messagesSeen_ = 0;        // and the notices shown

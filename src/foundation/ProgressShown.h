@@ -19,3 +19,6 @@ void markProgressHidden();
 // screen up to date and so are not counted above; 0 before it ever came.
 uint64_t progressAppearedAtMicros();
 void progressAppears();
+// When such work last took its progress window away, its work done; 0 before.
+uint64_t progressGoneAtMicros();
+void progressGoes();

@@ -18,6 +18,7 @@ namespace {
 uint64_t g_progressShownAt = 0;
 uint64_t g_progressHiddenAt = 0;
 uint64_t g_progressAppearedAt = 0;
+uint64_t g_progressGoneAt = 0;
 
 }  // namespace
 
@@ -39,6 +40,10 @@ uint64_t progressHiddenAtMicros() { return g_progressHiddenAt; }
 uint64_t progressAppearedAtMicros() { return g_progressAppearedAt; }
 
 void progressAppears() { g_progressAppearedAt = plat::clock::realMicros(); }
+
+uint64_t progressGoneAtMicros() { return g_progressGoneAt; }
+
+void progressGoes() { g_progressGoneAt = plat::clock::realMicros(); }
 
 namespace {
 

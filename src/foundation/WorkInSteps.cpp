@@ -23,7 +23,10 @@ WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t ste
       lastPass_(started_) {}
 
 WorkInSteps::~WorkInSteps() {
-  if (shown_) window_.Beenden();
+  if (shown_) {
+    window_.Beenden();
+    progressGoes();
+  }
   if (shownOnRealClock_ && !shown_) markProgressHidden();
 }
 

@@ -3,11 +3,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cerrno>
 #include <ctime>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace plat::clock {
 namespace {
@@ -129,6 +132,26 @@ uint64_t realMicros() {
 uint64_t realMicrosSlept() { return t_sleptUs; }
 
 void countAsPause(uint64_t micros) { t_sleptUs += micros; }
+
+uint64_t threadReadyMicros() {
+  // The kernel's count for this thread: its processor time, then its time
+  // on a run queue, in nanoseconds. The file stays open for the thread's life.
+  struct Stat {
+    int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    ~Stat() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  thread_local const Stat stat;
+  if (stat.fd < 0) return 0;
+  char text[96];
+  const ssize_t got = ::pread(stat.fd, text, sizeof text - 1, 0);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  unsigned long long running = 0, waiting = 0;
+  if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return 0;
+  return uint64_t(waiting / 1000u);
+}
 
 uint64_t threadCpuMicros() {
   timespec t{};

@@ -13,6 +13,10 @@ uint64_t realMicros();
 // The processor time this thread has taken, in microseconds: its own work,
 // whatever else the machine does meanwhile.
 uint64_t threadCpuMicros();
+// Real microseconds this thread has been ready to run but waited for a
+// processor the machine gave to other work (0 where the system does not say):
+// time the program did not spend.
+uint64_t threadReadyMicros();
 // Real microseconds this thread has spent in sleep and pause so far: waiting
 // is no work (a fake clock sleeps none).
 uint64_t realMicrosSlept();

@@ -904,3 +904,48 @@ TEST_F(Playback, ASongsSoundsAreReadInStretchesThatCanBeGivenUp) {
     }
   }
 }
+
+// Nobody hears a stopped song: whatever changes it (a mix opened, a sample's
+// file replaced by another) reads none of its sounds, which read whole would
+// hold the screen for an hour-long one; the program reads them a stretch at
+// a time before a play, and a play reads what is still unread.
+TEST_F(Playback, AChangeOfAStoppedSongReadsNoneOfItsSoundsUntilItPlays) {
+  constexpr int64_t kFrames = 400000;
+  constexpr int64_t kLongBytes = kFrames * 4;
+  std::vector<int16_t> noise(std::size_t(kFrames) * 2);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = int16_t((i * 7919) % 30000 - 15000);
+  writeFile("c/S/long.wav", engine_test::wavBytes(noise, 2));
+  writeFile("c/S/other.wav", engine_test::wavBytes(noise, 2));
+  const auto held = [] { return ae::detail::state().library.heldBytes(); };
+  const struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a mix opened",
+       [] {
+         Text mix("C:\\Mix\\song.dat");
+         ASSERT_EQ(ae::SaveMix(mix.p(), 0), 0);
+         ASSERT_EQ(ae::LoadMix(mix.p()), 0);
+       }},
+      {"the sample's file replaced",
+       [] {
+         Text name("long"), path("C:\\S\\other.wav");
+         ae::ReplacePathForText(name.p(), path.p());
+       }},
+  };
+  begin();
+  clip(0, 0, 16, "long", "C:\\S\\long.wav");
+  run(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const auto grown = [&held, before = int64_t(held())] { return int64_t(held()) - before; };
+    run(500);  // the playback's turns while stopped
+    EXPECT_LT(grown(), kLongBytes) << "a turn of the stopped playback read the long sound whole";
+    play();
+    run(100);
+    EXPECT_GE(grown(), kLongBytes) << "the play did not read the sound it plays";
+    ae::MainPlay(0);
+    run(100);
+  }
+}

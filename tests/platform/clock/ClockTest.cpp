@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 
 namespace {
 
@@ -67,6 +74,41 @@ TEST(Clock, RealSleepsNeverEndEarly) {
         plat::clock::sleep(ms);
       EXPECT_GE(steady::now() - start, std::chrono::milliseconds(ms)) << (asPause ? "pause " : "sleep ") << ms;
     }
+}
+
+// A thread that shares its one processor with a busy one waits for it about
+// half the time: that wait is told apart from its work, so that a watch over
+// the screen does not count what the machine gave to other work.
+TEST(Clock, TheTimeAThreadWaitedForAProcessorIsToldApartFromItsWork) {
+  if (plat::clock::threadReadyMicros() == 0 && ::access("/proc/thread-self/schedstat", R_OK) != 0)
+    GTEST_SKIP() << "the system does not say how long a thread waited for a processor";
+  cpu_set_t before;
+  ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
+  int processor = 0;
+  while (!CPU_ISSET(processor, &before)) ++processor;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  ASSERT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
+  std::atomic<bool> busy{true};
+  std::thread other([&] {
+    ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+    while (busy) {
+    }
+  });
+  using steady = std::chrono::steady_clock;
+  const uint64_t readyBefore = plat::clock::threadReadyMicros(), cpuBefore = plat::clock::threadCpuMicros();
+  const auto start = steady::now();
+  while (steady::now() - start < std::chrono::milliseconds(400)) {
+  }
+  const auto wall = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - start).count());
+  const uint64_t ready = plat::clock::threadReadyMicros() - readyBefore;
+  const uint64_t cpu = plat::clock::threadCpuMicros() - cpuBefore;
+  busy = false;
+  other.join();
+  ::pthread_setaffinity_np(::pthread_self(), sizeof before, &before);
+  EXPECT_GT(ready, wall / 4) << "waited " << ready << " us of " << wall;
+  EXPECT_GT(ready + cpu, wall * 8 / 10) << "worked " << cpu << " us and waited " << ready << " us of " << wall;
 }
 
 }  // namespace

@@ -262,6 +262,7 @@ struct Editor {
 struct Playback {
   std::unique_ptr<Output> output;
   std::shared_ptr<const VoiceList> voices;  // the song at the tempo below
+  bool voicesMade = false;                  // false: none made while the song was stopped
   uint64_t songRevision = 0;
   uint64_t libraryGeneration = 0;
   double framesPerBeat = 0.0;

@@ -25,16 +25,22 @@ bool sameSound(const MixScene& a, const MixScene& b) {
 }
 
 // The song's voices, made again when the song, its sounds or the tempo changed.
+// Nobody hears a stopped song: its voices are made at its next play, so a
+// change meanwhile (a mix opened, a sample's file replaced) reads none of its
+// sounds whole in the pass that made it; the program reads them a stretch at
+// a time first. The voices of the song before are let go at once.
 void followSong(State& s) {
   Playback& p = s.playback;
   const double fpb = s.transport.framesPerBeat();
   if (p.voices && s.readingSongSounds) return;
-  if (p.voices && p.songRevision == s.model.revision() && p.libraryGeneration == s.library.generation() &&
-      p.framesPerBeat == fpb)
-    return;
+  const bool current = p.voices && p.songRevision == s.model.revision() &&
+                       p.libraryGeneration == s.library.generation() && p.framesPerBeat == fpb;
+  if (current && (p.voicesMade || !s.transport.playing)) return;
   // At another tempo the player's frame no longer matches the playhead's beat.
   if (p.voices && p.framesPerBeat != fpb) ++p.cue;
-  p.voices = s.renderer.voices(s.model.song(), fpb, s.transport.speed());
+  p.voicesMade = s.transport.playing;
+  p.voices =
+      p.voicesMade ? s.renderer.voices(s.model.song(), fpb, s.transport.speed()) : std::make_shared<const VoiceList>();
   p.songRevision = s.model.revision();
   p.libraryGeneration = s.library.generation();
   p.framesPerBeat = fpb;
