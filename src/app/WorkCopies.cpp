@@ -75,7 +75,7 @@ void UniMatrix::keepSongCopy() {
   guarded([&] { MixPersistenzenSchreiben(); });
   const uint64_t failedBefore = plat::files::failures();
   const auto failed = [&] {
-    guarded([&] { services_.foundation.toolBox.WritesFailed(copy, plat::files::failures() - failedBefore); });
+    guarded([&] { services_.foundation.toolBox.WorkCopyFailed(plat::files::failures() - failedBefore); });
   };
   // The name first: a copy is never there without the song it belongs to.
   if (!plat::files::writeAll(plat::files::noteBeside(copy), s.CurrentMixPath)) return failed();

@@ -99,6 +99,11 @@ class UB_ToolBox {
   // `count` writes of a file the program keeps for itself failed (a copy of
   // the work against a crash): told once a run, as WriteFailed tells.
   void WritesFailed(std::string_view pfad, uint64_t count);
+  // A copy of the person's unsaved work against a crash could not be
+  // written: said once a run, naming the temporary folder where room is to
+  // be made, not the working file; `count` failures counted now beyond the
+  // first notice are told by it.
+  void WorkCopyFailed(uint64_t count);
   // True when no file has that name, or the person says the one there may
   // be replaced; the question names the file as it is called there. The
   // file stays until the save puts a whole new one in its place.
@@ -115,4 +120,5 @@ class UB_ToolBox {
 
   FoundationContext& context_;
   std::vector<std::string> writeFailuresTold_;
+  bool workCopyFailureTold_ = false;
 };

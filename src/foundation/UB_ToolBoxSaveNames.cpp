@@ -1,6 +1,7 @@
 // Save names for new samples, file-name cleaning, the file messages and the wait cursor.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/FoundationContext.h"
 #include "foundation/UB_ToolBox.h"
@@ -155,6 +156,17 @@ void UB_ToolBox::WritesFailed(std::string_view pfad, uint64_t count) {
   // The notice shown now tells every failure of this step.
   if (!toldBefore) return WriteFailed(pfad);
   while (count-- > 0) files::noteFailureToldBefore();
+}
+
+void UB_ToolBox::WorkCopyFailed(uint64_t count) {
+  if (std::exchange(workCopyFailureTold_, true)) {
+    while (count-- > 0) files::noteFailureToldBefore();
+    return;
+  }
+  const std::string folder = files::toHost(files::tempFolder()).string();
+  const std::string said = context_.neighbours.skinEngine().GetKonstante("M_WORK_COPY_FAILED");
+  std::fprintf(stderr, "%s %s\n", said.c_str(), folder.c_str());
+  FileMessage("M_WORK_COPY_FAILED", folder);
 }
 
 bool UB_ToolBox::OverwriteFile(std::string_view Path) {

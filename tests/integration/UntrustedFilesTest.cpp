@@ -440,6 +440,14 @@ TEST_F(UntrustedFiles, AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFil
     ASSERT_TRUE(runFor(300));
   }
   Log shown = notices();
+  // The drop changed the song, whose copy against a crash the full disk
+  // refuses too: told once a run by the folder to make room in, never by a
+  // working file's name.
+  const std::string copyRefused = main->appMaster()->GetKonstante("M_WORK_COPY_FAILED");
+  std::erase_if(shown, [&](const std::string& notice) {
+    EXPECT_EQ(notice.find(".work~"), std::string::npos) << notice;
+    return notice.find(copyRefused) != std::string::npos;
+  });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(says(shown, "could not be written")) << shown[0];
   EXPECT_TRUE(says(shown, "Morvel40.inf")) << shown[0];

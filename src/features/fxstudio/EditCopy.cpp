@@ -41,7 +41,7 @@ void qb_SampleEditor::keepEditCopy() {
     if (copyFailed_) {
       copiedRevision_ = 0;
       if (!std::exchange(copyFailureTold_, true))
-        if (auto* f = foundation()) guarded([&] { f->toolBox.WriteFailed(plat::files::workOfThisRun(kEditCopy)); });
+        if (auto* f = foundation()) guarded([&] { f->toolBox.WorkCopyFailed(0); });
     }
   }
   const std::string copy = plat::files::workOfThisRun(kEditCopy);
@@ -56,7 +56,7 @@ void qb_SampleEditor::keepEditCopy() {
   if (copyOf_ == copy && copiedRevision_ == data.revision()) return;
   const uint64_t failedBefore = plat::files::failures();
   if (!plat::files::writeAll(plat::files::noteBeside(copy), app_.state.DisplayTexts[2].NameText)) {
-    if (auto* f = foundation()) guarded([&] { f->toolBox.WritesFailed(copy, plat::files::failures() - failedBefore); });
+    if (auto* f = foundation()) guarded([&] { f->toolBox.WorkCopyFailed(plat::files::failures() - failedBefore); });
     return;
   }
   copyOf_ = copy;
