@@ -96,12 +96,33 @@ std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m
   do {
     std::size_t lineEnd = pos;  // end of the last word that fits
     std::size_t next = pos;     // where the following line starts
-    std::size_t j = k;
-    for (; j < ends.size(); ++j) {
-      const std::size_t wordEnd = trimmedEnd(s, pos, ends[j]);
-      if (m.width(s.substr(pos, wordEnd - pos)) > maxWidth) break;
-      lineEnd = wordEnd;
-      next = ends[j];
+    // The last end that fits, found by galloping then halving: a shaped
+    // line costs its shaping for every width asked, and a long line of many
+    // short words asked word by word cost the square of its length.
+    const auto fitsTo = [&](std::size_t at) {
+      return m.width(s.substr(pos, trimmedEnd(s, pos, ends[at]) - pos)) <= maxWidth;
+    };
+    std::size_t fit = k, over = ends.size();  // ends before fit fit, over does not
+    for (std::size_t step = 1; fit < over;) {
+      const std::size_t probe = std::min(over - 1, fit + step - 1);
+      if (!fitsTo(probe)) {
+        over = probe;
+        break;
+      }
+      fit = probe + 1;
+      step *= 2;
+    }
+    while (fit < over) {
+      const std::size_t mid = fit + (over - fit) / 2;
+      if (fitsTo(mid))
+        fit = mid + 1;
+      else
+        over = mid;
+    }
+    const std::size_t j = fit;
+    if (j > k) {
+      lineEnd = trimmedEnd(s, pos, ends[j - 1]);
+      next = ends[j - 1];
     }
     if (j == k && k < ends.size()) {
       std::size_t wordStart = pos;

@@ -251,13 +251,35 @@ bool MCText::fits(const plat::Font& font, int32_t left, int32_t top, int32_t wid
 // any of it is left out.
 plat::FontHandle MCText::smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top,
                                         int32_t width, int32_t height) const {
+  // A long text costs its shaping at every size tried, and the same text in
+  // the same place is drawn again at every refresh: the size found is kept.
+  const SizeFound asked{text_, desc, width, height, 0};
+  if (sizeFound_ && sizeFound_->text == asked.text && sizeFound_->desc == asked.desc && sizeFound_->width == width &&
+      sizeFound_->height == height) {
+    if (sizeFound_->size == 0) return font;
+    desc.pointSize = -sizeFound_->size;
+    if (plat::FontHandle kept = plat::fonts().resolve(desc)) return kept;
+  }
+  sizeFound_ = asked;
   if (fits(*font, left, top, width, height)) return font;
-  for (int32_t size = std::abs(desc.pointSize) - 1; size >= kSmallestLetters; --size) {
+  // Smaller letters never need more lines: the largest size that fits is
+  // found by halving.
+  plat::FontHandle best;
+  int32_t bestSize = 0;
+  for (int32_t low = kSmallestLetters, high = std::abs(desc.pointSize) - 1; low <= high;) {
+    const int32_t size = low + (high - low) / 2;
     desc.pointSize = -size;
     plat::FontHandle smaller = plat::fonts().resolve(desc);
-    if (smaller && fits(*smaller, left, top, width, height)) return smaller;
+    if (smaller && fits(*smaller, left, top, width, height)) {
+      best = smaller;
+      bestSize = size;
+      low = size + 1;
+    } else {
+      high = size - 1;
+    }
   }
-  return font;
+  sizeFound_->size = bestSize;
+  return best ? best : font;
 }
 
 void MCText::Paint(ElementCanvas* Leinwand, MCBitmap*, ElementControl* Target) {

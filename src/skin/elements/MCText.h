@@ -6,6 +6,7 @@
 // style and alignment come from the bitmap record.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ class MCText {
   bool fits(const plat::Font& font, int32_t left, int32_t top, int32_t width, int32_t height) const;
   plat::FontHandle smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top, int32_t width,
                                   int32_t height) const;
+
+  struct SizeFound {
+    std::string text;
+    plat::FontDesc desc;
+    int32_t width = 0, height = 0;
+    int32_t size = 0;  // 0: the element's own size
+  };
+  mutable std::optional<SizeFound> sizeFound_;
 
   std::string text_;
   std::string shown_;
