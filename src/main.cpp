@@ -22,6 +22,7 @@
 #include "foundation/SystemFacts.h"
 #include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
 #include "platform/gui/Settings.h"
@@ -93,6 +94,11 @@ int main() {
     std::fprintf(stderr, "quelbo: %s\n", refusal.c_str());
     return EXIT_FAILURE;
   }
+  // The system's faces, which the skin engine asks for first, are read on a
+  // thread of their own from here on (the start-up's own request then finds
+  // it under way): a thread made while the video libraries load below waits
+  // for the dynamic loader's lock, up to a tenth of a second on a busy machine.
+  plat::fonts().scanSystemAhead();
   plat::gui::WindowSystem& ws = plat::gui::init();
   writeStartupFigures("window_system");
   // The video libraries' loading holds the dynamic loader's lock for a good
