@@ -94,13 +94,15 @@ int main() {
     std::fprintf(stderr, "quelbo: %s\n", refusal.c_str());
     return EXIT_FAILURE;
   }
+  plat::gui::WindowSystem& ws = plat::gui::init();
+  writeStartupFigures("window_system");
   // The system's faces, which the skin engine asks for first, are read on a
   // thread of their own from here on (the start-up's own request then finds
   // it under way): a thread made while the video libraries load below waits
-  // for the dynamic loader's lock, up to a tenth of a second on a busy machine.
+  // for the dynamic loader's lock, up to a tenth of a second on a busy
+  // machine. After the window: beside the window system's set-up the two
+  // slowed each other down.
   plat::fonts().scanSystemAhead();
-  plat::gui::WindowSystem& ws = plat::gui::init();
-  writeStartupFigures("window_system");
   // The video libraries' loading holds the dynamic loader's lock for a good
   // part of the start, so this thread first does what it would otherwise
   // wait for that lock to do: a thread-local's first use registers its
