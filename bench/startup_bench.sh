@@ -15,7 +15,11 @@
 # every round, after the program, with a fresh settings folder and its silent
 # drivers, and its time to the main window and peak memory are printed beside
 # the program's.
-# Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS]
+# Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS] [BEFORE_DIR]
+# BEFORE_DIR, a build folder of the program as it was before a change (its
+# quelbo and demo-root), is started the same way in every round, right after
+# the program, on an installation of its own, and its medians are printed
+# beside the program's: both see the same X server and the same load.
 # BUILD_DIR (default build-bench) is configured with -DQUELBO_BENCH=ON, best
 # without the sanitizers: cmake -S . -B build-bench -G Ninja
 #   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELBO_TESTS=OFF -DQUELBO_BENCH=ON
@@ -23,11 +27,18 @@ set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
 RUNS="${2:-5}"
+BEFORE=""
+if [ -n "${3:-}" ]; then BEFORE="$(cd "$3" && pwd)" || exit 1; fi
 QUELBO="$BUILD/quelbo"
 PROBE="$BUILD/bench/startup_probe"
 for f in "$QUELBO" "$PROBE" "$BUILD/demo-root/c"; do
   [ -e "$f" ] || { echo "missing $f: build $BUILD with -DQUELBO_BENCH=ON" >&2; exit 1; }
 done
+if [ -n "$BEFORE" ]; then
+  for f in "$BEFORE/quelbo" "$BEFORE/demo-root/c"; do
+    [ -e "$f" ] || { echo "missing $f in the build before" >&2; exit 1; }
+  done
+fi
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 
 WORK="$(mktemp -d)"
@@ -52,9 +63,14 @@ export DISPLAY=":$(head -n1 "$WORK/display")"
 
 # Times kept as the files were built, so the record caches stay as fresh as their XML.
 mkdir "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root/"
+# probe MODE [REFERENCE PROGRAM ROOT LOG]: the program by default.
 probe() {
-  env -u QUELBO_INPUT -u QUELBO_SCREEN QUELBO_BACKEND=sdl QUELBO_ROOT="$WORK/root" ASAN_OPTIONS=detect_leaks=0 \
-    "$PROBE" "$WORK/Xvfb_screen0" "$1" "$WORK/main-scene" -- "$QUELBO" 2>>"$WORK/program.log" >>"$WORK/program.log"
+  local log="${5:-$WORK/program.log}"
+  env -u QUELBO_INPUT -u QUELBO_SCREEN QUELBO_BACKEND=sdl QUELBO_ROOT="${4:-$WORK/root}" ASAN_OPTIONS=detect_leaks=0 \
+    "$PROBE" "$WORK/Xvfb_screen0" "$1" "${2:-$WORK/main-scene}" -- "${3:-$QUELBO}" 2>>"$log" >>"$log"
+}
+probe_before() {
+  probe "$1" "$2" "$BEFORE/quelbo" "$WORK/root-before" "$WORK/before.log"
 }
 
 # The very first start, on the installation without its graphics block,
@@ -66,6 +82,14 @@ QUELBO_STARTUP_FIGURES="$WORK/first-figures" probe record
 [ -n "$(find "$WORK/root" -ipath '*grafike/data00.bin')" ] || { echo "the first start built no graphics block" >&2; exit 1; }
 probe record
 tail -n1 "$WORK/program.log" | grep -q '^first_frame' || { echo "the warming start failed:" >&2; cat "$WORK/program.log" >&2; exit 1; }
+if [ -n "$BEFORE" ]; then
+  # Warmed as the program was; it is timed against the program's main scene.
+  mkdir "$WORK/root-before" && cp -a "$BEFORE/demo-root/." "$WORK/root-before/"
+  find "$WORK/root-before" -ipath '*grafike/data[0-9][0-9].bin' -delete
+  probe_before record "$WORK/main-scene-before"
+  probe_before record "$WORK/main-scene-before"
+  tail -n1 "$WORK/before.log" | grep -q '^first_frame' || { echo "the build before failed to start:" >&2; cat "$WORK/before.log" >&2; exit 1; }
+fi
 
 LMMS="$(command -v lmms || true)"
 LMMS_ARGS=()
@@ -94,13 +118,11 @@ value() {  # the value after the name $1 in the line $2
   echo "$2" | awk -v n="$1" '{for (i = 1; i < NF; i++) if ($i == n) {print $(i + 1); exit}}'
 }
 
-: >"$WORK/times"
-: >"$WORK/stages"
-: >"$WORK/lmms-times"
-for run in $(seq "$RUNS"); do
-  : >"$WORK/figures"
-  QUELBO_STARTUP_FIGURES="$WORK/figures" probe measure
-  line="$(tail -n1 "$WORK/program.log")"
+# measure RUN NAME LOG TIMES STAGES: the start just made, whose probe wrote
+# its last line to LOG and whose figures are in $WORK/figures.
+measure() {
+  local run="$1" name="$2" line figures shown spent requested cpu rest
+  line="$(tail -n1 "$3")"
   figures="$(grep '^main_content' "$WORK/figures" | tail -n1)"
   shown="$(value main_scene "$line")"
   spent="$(value pause_spent_ms "$figures")"
@@ -109,8 +131,8 @@ for run in $(seq "$RUNS"); do
   rest=-1
   [ -n "$spent" ] && [ "${shown:--1}" -ge 0 ] && rest=$((shown - spent))
   line="$line pauses ${spent:--1} requested ${requested:--1} else $rest cpu ${cpu:--1}"
-  echo "run $run: $line"
-  echo "$line" >>"$WORK/times"
+  echo "$name $run: $line"
+  echo "$line" >>"$4"
   # The start's stages from its own clock: each line's time, pauses and CPU
   # time since the moment before it.
   awk -v run="$run" '{
@@ -119,9 +141,25 @@ for run in $(seq "$RUNS"); do
     t = v["since_start_ms"]; p = v["pause_spent_ms"]; c = v["cpu_ms"]
     print run, $1, t - pt, p - pp, (t - pt) - (p - pp), c - pc
     pt = t; pp = p; pc = c
-  }' "$WORK/figures" >>"$WORK/stages"
+  }' "$WORK/figures" >>"$5"
   echo "  held at the main content: $(echo "$figures" | cut -d" " -f12-)"
   echo "  held at the end:          $(grep '^end' "$WORK/figures" | tail -n1 | cut -d" " -f12-)"
+}
+
+: >"$WORK/times"
+: >"$WORK/stages"
+: >"$WORK/before-times"
+: >"$WORK/before-stages"
+: >"$WORK/lmms-times"
+for run in $(seq "$RUNS"); do
+  : >"$WORK/figures"
+  QUELBO_STARTUP_FIGURES="$WORK/figures" probe measure
+  measure "$run" run "$WORK/program.log" "$WORK/times" "$WORK/stages"
+  if [ -n "$BEFORE" ]; then
+    : >"$WORK/figures"
+    QUELBO_STARTUP_FIGURES="$WORK/figures" probe_before measure "$WORK/main-scene"
+    measure "$run" before "$WORK/before.log" "$WORK/before-times" "$WORK/before-stages"
+  fi
   if [ -n "$LMMS" ]; then
     lmms_probe measure
     echo "  LMMS: $(tail -n1 "$WORK/lmms.log")"
@@ -134,14 +172,28 @@ median() {  # the median of the values after the name $1 in the file $2
     awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2)); else print "-"}'
 }
 mib() { [ "$1" = "-" ] && echo "-" || echo $(($1 / 1024)); }
-T="$WORK/times"
-echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
-echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
-echo "  by stage (medians, ms: time, of it pauses, everything else, CPU time; the last one up to the program's own main content):"
-for stage in $(awk '$1 == 1 {print $2}' "$WORK/stages"); do
-  awk -v s="$stage" '$2 == s {print "wall", $3, "pauses", $4, "else", $5, "cpu", $6}' "$WORK/stages" >"$WORK/stage"
-  printf '    %-17s %5s %5s %5s %5s\n' "$stage" "$(median wall "$WORK/stage")" "$(median pauses "$WORK/stage")" \
+# summary TIMES: the medians of a build's starts.
+summary() {
+  local T="$1"
+  echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
+  echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
+}
+# stage_medians STAGES STAGE: time, pauses, everything else and CPU time.
+stage_medians() {
+  awk -v s="$2" '$2 == s {print "wall", $3, "pauses", $4, "else", $5, "cpu", $6}' "$1" >"$WORK/stage"
+  printf '%5s %5s %5s %5s' "$(median wall "$WORK/stage")" "$(median pauses "$WORK/stage")" \
     "$(median else "$WORK/stage")" "$(median cpu "$WORK/stage")"
+}
+summary "$WORK/times"
+if [ -n "$BEFORE" ]; then
+  echo "the build before ($BEFORE), in the same rounds:"
+  summary "$WORK/before-times"
+fi
+echo "  by stage (medians, ms: time, of it pauses, everything else, CPU time; the last one up to the program's own main content${BEFORE:+; the build before beside it}):"
+for stage in $(awk '$1 == 1 {print $2}' "$WORK/stages"); do
+  printf '    %-17s %s' "$stage" "$(stage_medians "$WORK/stages" "$stage")"
+  [ -n "$BEFORE" ] && printf '   before %s' "$(stage_medians "$WORK/before-stages" "$stage")"
+  echo
 done
 first_peak="$(value peak_rss_kib "$(tail -n1 "$WORK/first-figures" 2>/dev/null)")"
 echo "  first start on a fresh installation (the graphics block built): peak RSS $(mib "${first_peak:--}") MiB"

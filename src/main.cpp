@@ -22,6 +22,7 @@
 #include "foundation/SystemFacts.h"
 #include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
 #include "platform/gui/Settings.h"
@@ -43,10 +44,12 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
 // reserve: up to 32 MiB stay unused at its top), and the system is asked to
 // back the reserve with large pages, so that one fault makes 2 MiB where it
 // made 4 KiB. Where the system gives no large pages that request does
-// nothing. The part of the reserve every start fills is made ready on a
-// thread of its own meanwhile, which leaves what is there as it is: the
-// start then finds it in place.
-void heapOnLargePages() {
+// nothing. Gives the part of the reserve every start fills.
+struct HeapPart {
+  std::uintptr_t from = 0, to = 0;
+};
+
+HeapPart heapOnLargePages() {
   constexpr std::size_t kLarge = std::size_t(2) << 20;
   constexpr std::size_t kReserve = std::size_t(32) << 20;
   constexpr std::size_t kFilledByEveryStart = std::size_t(16) << 20;
@@ -58,14 +61,23 @@ void heapOnLargePages() {
   std::free(grown);
   const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   const std::uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
-  if (end <= from) return;
+  if (end <= from) return {};
   ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+  return {from, from + std::min(end - from, kFilledByEveryStart)};
+}
+
+// Makes the part ready on a thread of its own, which leaves what is there as
+// it is: the start then finds it in place.
+void fillHeapPart(HeapPart part) {
 #ifdef MADV_POPULATE_WRITE
   // A piece at a time: the start's own mappings wait for none longer.
-  std::thread([from, to = from + std::min(end - from, kFilledByEveryStart), piece = kLarge] {
-    for (std::uintptr_t at = from; at < to; at += piece)
-      ::madvise(reinterpret_cast<void*>(at), std::min(piece, to - at), MADV_POPULATE_WRITE);
+  std::thread([part] {
+    constexpr std::uintptr_t kPiece = std::uintptr_t(2) << 20;
+    for (std::uintptr_t at = part.from; at < part.to; at += kPiece)
+      ::madvise(reinterpret_cast<void*>(at), std::min(kPiece, part.to - at), MADV_POPULATE_WRITE);
   }).detach();
+#else
+  (void)part;
 #endif
 }
 
@@ -81,7 +93,7 @@ int main() {
   // soon keep far larger buffers (sounds) on the heap for good.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   mallopt(M_TRIM_THRESHOLD, 16 << 20);
-  heapOnLargePages();
+  const HeapPart filled = heapOnLargePages();
   // A full disk and a size limit are one failure for every write: told,
   // with the old file kept.
   plat::files::failWritesPastSizeLimit();
@@ -95,6 +107,15 @@ int main() {
   }
   plat::gui::WindowSystem& ws = plat::gui::init();
   writeStartupFigures("window_system");
+  // The system's faces, which the skin engine asks for first, are read on a
+  // thread of their own from here on (the start-up's own request then finds
+  // it under way), and the heap's part is made ready on another: a thread
+  // made while the video libraries load below waits for the dynamic
+  // loader's lock, up to a tenth of a second on a busy machine. After the
+  // window: beside the window system's set-up, whose mappings waited for
+  // the filling pieces, each slowed the other down.
+  plat::fonts().scanSystemAhead();
+  fillHeapPart(filled);
   // The video libraries' loading holds the dynamic loader's lock for a good
   // part of the start, so this thread first does what it would otherwise
   // wait for that lock to do: a thread-local's first use registers its

@@ -123,6 +123,16 @@ void faultInBeside(const SDL_Surface* pixels) {
 #endif
 }
 
+// Whether every pixel of the area is black (the top byte is not looked at).
+bool allBlack(const Surface& screen, const Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* row = screen.row(y);
+    for (int x = area.left; x < area.right; ++x)
+      if ((row[x] & 0x00FFFFFFu) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool videoDriverShowsWindows(std::string_view driver) {
@@ -202,6 +212,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
     SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
     SDL_UpdateWindowSurface(b->window_);
   }
+  b->blackShown_ = true;
   return b;
 }
 
@@ -369,6 +380,13 @@ void SdlBackend::present(const Surface& screen, const Rect& changed) {
   const Rect r = changed.intersect(screen.bounds());
   if (r.empty() || screen.width() != screen_.width || screen.height() != screen_.height) return;
   shown_ = &screen;
+  // The start's first screens are black, as the window already is: sending
+  // one whole would keep the start waiting some tens of milliseconds for the
+  // X server to take in a screen's worth of pixels it shows already.
+  if (blackShown_) {
+    if (allBlack(screen, r)) return;
+    blackShown_ = false;
+  }
   SDL_Surface* window = wholeWindow_ ? nullptr : SDL_GetWindowSurface(window_);
   SDL_Surface* from = source(screen);
   if (!from) return;
@@ -411,6 +429,7 @@ void SdlBackend::setIcon(const Surface& icon) {
 }
 
 bool SdlBackend::setScreenSize(Size size) {
+  blackShown_ = false;
   screen_ = size;
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window_, size.width, size.height);
   wholeWindow_ = true;
@@ -418,11 +437,13 @@ bool SdlBackend::setScreenSize(Size size) {
 }
 
 bool SdlBackend::minimize() {
+  blackShown_ = false;
   SDL_MinimizeWindow(window_);
   return true;
 }
 
 void SdlBackend::setFullScreen(bool on) {
+  blackShown_ = false;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   wholeWindow_ = true;
 }

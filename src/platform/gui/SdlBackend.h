@@ -73,6 +73,9 @@ class SdlBackend : public Backend {
   // The whole window is drawn on the next present (after it was resized or
   // made anew).
   bool wholeWindow_ = true;
+  // The window shows the black it was cleared to when it opened, and nothing
+  // was sent to it since: a black screen need not be sent again.
+  bool blackShown_ = false;
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
   float wheelRest_ = 0;                   // wheel turn not yet sent (finer than a unit of delta)
   // An idle pass looks at the X connection before asking SDL to go through
