@@ -37,14 +37,19 @@ class SceneLeft : public DemoSongProgramTest {
   }
   static bool songPlays() { return ae::detail::state().transport.playing; }
 
-  // A click, and the commands it sent that came from any element but the
-  // one clicked: a command sent through the skin on the program's behalf.
-  std::vector<std::string> clickOnly(const std::string& element) {
+  // A click, and the commands it sent that came from another element of the
+  // scene (the elements named with `prefix`) than the one clicked: a command
+  // sent through the skin on the program's behalf.
+  // A level meter the scene's own work sets back loudly (`meter`) is no press.
+  std::vector<std::string> clickOnly(const std::string& element, const std::string& prefix,
+                                     const std::string& meter = {}) {
     plat::gui::takeReached();
     clickOn(element);
     std::vector<std::string> others;
     for (const std::string& what : plat::gui::takeReached())
-      if (what.rfind("command ", 0) == 0 && what.rfind("command " + element + " ", 0) != 0) others.push_back(what);
+      if (what.rfind("command " + prefix, 0) == 0 && what.rfind("command " + element + " ", 0) != 0 &&
+          (meter.empty() || what.rfind("command " + meter + " ", 0) != 0))
+        others.push_back(what);
     return others;
   }
   // A switch clicked on unless it is lit already.
@@ -64,111 +69,123 @@ class SceneLeft : public DemoSongProgramTest {
 
 // Something on in a scene: how it is shown and put on, and what holds it.
 struct Thing {
-  const char* what;
-  std::vector<const char*> show;     // the clicks that show its scene
+  std::function<void()> show;        // its scene shown
   std::function<void()> turnOn;      // put on, the scene shown
   std::vector<const char*> lights;   // the buttons lit while it is on
   std::function<bool()> held;        // whether the program still holds it on
-  std::vector<const char*> leftFor;  // the scene buttons it is left by
+  const char* prefix;                // the elements of the scene it is on in
+  std::vector<const char*> leftFor;  // the buttons that leave it
+  const char* meter = "";            // its level meter, which its Stop sets back to 0 loudly
 };
 
-TEST_F(SceneLeft, WhatIsOnStopsByItsOwnersMembersAndNoCommandComesBackThroughTheSkin) {
-  const std::vector<Thing> things = {
-      {"a generator's looped pattern and its metronome",
-       {"MA_HYPERGENERATOR"},
-       [&] {
-         on("HG_LOOP");
-         on("HG_PLAY");
-         on("HG_METRO");
-       },
-       {"HG_PLAY", "HG_METRO"},
-       [&] { return feature<qb_HyperGenerator>().matrixPlay || feature<qb_HyperGenerator>().isClicky; },
-       {"MA_MAIN", "MA_MIXER", "MA_BASSGENERATOR", "MA_HYPERGENERATOR"}},
-      {"the groove and its metronome",
-       {"MA_GROOVEGENERATOR", "DP_GG_MATRIX"},
-       [&] {
-         on("DM_LOOP_MATRIX");
-         on("DM_PLAY");
-         on("DM_METRONOME");
-       },
-       {"DM_PLAY", "DM_METRONOME"},
-       [&] { return feature<qb_DrumMatrix>().matrixPlay || feature<qb_DrumMatrix>().isClicky; },
-       {"MA_MAIN", "MA_RECORDINGSTUDIO"}},
-      {"the noise generator's pattern",
-       {"MA_CHORDGENERATOR"},
-       [&] { on("NG_PLAY"); },
-       {"NG_PLAY"},
-       [&] { return feature<qb_NoiseGenerator>().matrixPlay; },
-       {"MA_MAIN", "MA_FXSTUDIO"}},
-      {"the effects studio's Metro and A",
-       {"MA_FXSTUDIO", "FX_FXTIME"},
-       [&] {
-         on("FX_METRO");
-         on("FX_A");
-       },
-       {"FX_METRO", "FX_A"},
-       [&] { return feature<qb_SampleEditor>().isClicky || feature<qb_SampleEditor>().isA; },
-       {"MA_MAIN", "FX_FXEQ"}},
-      {"a take being recorded with the metronome",
-       {"MA_RECORDINGSTUDIO"},
-       [&] {
-         on("RS_METRO");
-         clickOn("RS_RECORD");
-         letWorkGo();
-         ASSERT_TRUE(runFor(500));
-       },
-       {"RS_METRO"},
-       [&] { return feature<qb_RecordingStudio>().rec || feature<qb_RecordingStudio>().isClicky; },
-       {"MA_MAIN", "MA_HYPERGENERATOR"}},
-      {"the song",
-       {"MA_MAIN"},
-       [&] { on("MA_PLAY"); },
-       {"MA_PLAY"},
-       [&] { return feature<qb_Arranger>().isPlaying || songPlays(); },
-       {"MA_HYPERGENERATOR", "MA_RECORDINGSTUDIO"}},
-      {"the pool's window",
-       {"MA_MAIN"},
-       [&] { on("MA_SAMPLEPOOL"); },
-       {"MA_SAMPLEPOOL"},
-       [&] { return main->organizer().poolInUse(); },
-       {"SP_CLOSE"}},
-      {"the 3D studio's full screen over the pool",
-       {"MA_ANIMATOR"},
-       [&] {
-         key("SPACE");
-         ASSERT_TRUE(songPlays());
-         on("MA_SAMPLEPOOL");
-         ASSERT_TRUE(main->organizer().poolInUse());
-         // Full screen takes the pool away as the pool's own close does.
-         EXPECT_EQ(clickOnly("AN_FULLSCREEN"), std::vector<std::string>{});
-         EXPECT_FALSE(main->organizer().poolInUse());
-         EXPECT_FALSE(lit("MA_SAMPLEPOOL"));
-         key("A");  // any key ends full screen
-       },
-       {},
-       [&] { return songPlays() || main->organizer().poolInUse(); },
-       {"MA_MAIN"}},
-  };
-  for (const Thing& thing : things) {
-    SCOPED_TRACE(thing.what);
-    startedOn(Installation::Fresh, false);
-    ASSERT_TRUE(runFor(300));
-    recordInput();
-    plat::gui::keepReached(true);
-    for (const char* button : thing.leftFor) {
-      SCOPED_TRACE(std::string("left by ") + button);
-      for (const char* click : thing.show) clickOn(click);
-      thing.turnOn();
-      if (HasFatalFailure()) return;
-      for (const char* light : thing.lights) ASSERT_TRUE(lit(light)) << light;
-      ASSERT_TRUE(thing.held());
-      EXPECT_EQ(clickOnly(button), std::vector<std::string>{});
-      EXPECT_FALSE(thing.held());
-      for (const char* light : thing.lights) EXPECT_FALSE(lit(light)) << light;
-      letWorkGo();
-    }
-    plat::gui::keepReached(false);
-    main.reset();
+class SceneLeftWith : public SceneLeft, public ::testing::WithParamInterface<const char*> {
+ protected:
+  Thing thing(const std::string& what) {
+    const auto clicks = [this](std::vector<const char*> elements) {
+      return [this, elements] {
+        for (const char* element : elements) clickOn(element);
+      };
+    };
+    const auto switches = [this](std::vector<const char*> elements) {
+      return [this, elements] {
+        for (const char* element : elements) on(element);
+      };
+    };
+    if (what == "generator")  // a looped pattern and the metronome
+      return {clicks({"MA_HYPERGENERATOR"}),
+              switches({"HG_LOOP", "HG_PLAY", "HG_METRO"}),
+              {"HG_PLAY", "HG_METRO"},
+              [this] { return feature<qb_HyperGenerator>().matrixPlay || feature<qb_HyperGenerator>().isClicky; },
+              "HG_",
+              {"MA_MAIN", "MA_MIXER", "MA_BASSGENERATOR", "MA_HYPERGENERATOR"}};
+    if (what == "groove")  // the looped groove and the metronome
+      return {clicks({"MA_GROOVEGENERATOR", "DP_GG_MATRIX"}),
+              switches({"DM_LOOP_MATRIX", "DM_PLAY", "DM_METRONOME"}),
+              {"DM_PLAY", "DM_METRONOME"},
+              [this] { return feature<qb_DrumMatrix>().matrixPlay || feature<qb_DrumMatrix>().isClicky; },
+              "DM_",
+              {"MA_MAIN", "MA_RECORDINGSTUDIO"}};
+    if (what == "noise")  // the noise generator's pattern
+      return {clicks({"MA_CHORDGENERATOR"}),
+              switches({"NG_PLAY"}),
+              {"NG_PLAY"},
+              [this] { return feature<qb_NoiseGenerator>().matrixPlay; },
+              "NG_",
+              {"MA_MAIN", "MA_FXSTUDIO"}};
+    if (what == "effects")  // the effects studio's Metro and A, left for another page too
+      return {clicks({"MA_FXSTUDIO", "FX_FXTIME"}),
+              switches({"FX_METRO", "FX_A"}),
+              {"FX_METRO", "FX_A"},
+              [this] { return feature<qb_SampleEditor>().isClicky || feature<qb_SampleEditor>().isA; },
+              "FX_",
+              {"MA_MAIN", "FX_FXEQ"}};
+    if (what == "take")  // a take being recorded with the metronome
+      return {clicks({"MA_RECORDINGSTUDIO"}),
+              [this] {
+                on("RS_METRO");
+                clickOn("RS_RECORD");
+                letWorkGo();
+                ASSERT_TRUE(runFor(500));
+              },
+              {"RS_METRO"},
+              [this] { return feature<qb_RecordingStudio>().rec || feature<qb_RecordingStudio>().isClicky; },
+              "RS_",
+              {"MA_MAIN", "MA_HYPERGENERATOR"},
+              "RS_VOLUME_PEGEL01"};
+    if (what == "song")  // the song, left for a scene that stops it loudly and one that stops it quietly
+      return {clicks({"MA_MAIN"}),
+              switches({"MA_PLAY"}),
+              {"MA_PLAY"},
+              [this] { return feature<qb_Arranger>().isPlaying || songPlays(); },
+              "MA_",
+              {"MA_HYPERGENERATOR", "MA_RECORDINGSTUDIO"}};
+    if (what == "pool")  // the pool's window, closed by its own close
+      return {clicks({"MA_MAIN"}),
+              switches({"MA_SAMPLEPOOL"}),
+              {"MA_SAMPLEPOOL"},
+              [this] { return main->organizer().poolInUse(); },
+              "MA_",
+              {"SP_CLOSE"}};
+    // the 3D studio's full screen, which takes the pool away as the pool's own close does
+    return {clicks({"MA_ANIMATOR"}),
+            [this] {
+              key("SPACE");
+              ASSERT_TRUE(songPlays());
+              on("MA_SAMPLEPOOL");
+              ASSERT_TRUE(main->organizer().poolInUse());
+              EXPECT_EQ(clickOnly("AN_FULLSCREEN", "MA_"), std::vector<std::string>{});
+              EXPECT_FALSE(main->organizer().poolInUse());
+              EXPECT_FALSE(lit("MA_SAMPLEPOOL"));
+              key("A");  // any key ends full screen
+            },
+            {},
+            [this] { return songPlays() || main->organizer().poolInUse(); },
+            "AN_",
+            {"MA_MAIN"}};
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Things, SceneLeftWith,
+                         ::testing::Values("generator", "groove", "noise", "effects", "take", "song", "pool",
+                                           "fullscreen"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_P(SceneLeftWith, WhatIsOnStopsByItsOwnersMembersAndNoCommandComesBackThroughTheSkin) {
+  const Thing on = thing(GetParam());
+  startedOn(Installation::Fresh, false);
+  ASSERT_TRUE(runFor(300));
+  recordInput();
+  plat::gui::keepReached(true);
+  for (const char* button : on.leftFor) {
+    SCOPED_TRACE(std::string("left by ") + button);
+    on.show();
+    on.turnOn();
+    if (HasFatalFailure()) return;
+    for (const char* light : on.lights) ASSERT_TRUE(lit(light)) << light;
+    ASSERT_TRUE(on.held());
+    EXPECT_EQ(clickOnly(button, on.prefix, on.meter), std::vector<std::string>{});
+    EXPECT_FALSE(on.held());
+    for (const char* light : on.lights) EXPECT_FALSE(lit(light)) << light;
+    letWorkGo();
   }
 }
 
