@@ -28,7 +28,9 @@
 # press with the skin's ShowButtonPushed or a silent state setter: it never
 # presses a button through the skin (PushButton) nor sets one that sends its
 # command (SetButtonStateAndSend, or a SetButtonState of another object),
-# which would hide who calls whom.
+# which would hide who calls whom. Nor do the views the features publish
+# (src/control), the scenes (src/skin/scenes) or the main module (src/app):
+# they call the member of the feature that does the button's work.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -108,11 +110,11 @@ sources | xargs awk -v keptCalls="$keptCalls" '
         break
       }
   }
-  FILENAME ~ /^features\// && /[^a-zA-Z_]PushButton[ \t]*\(/ {
+  FILENAME ~ /^(features|control|skin\/scenes|app)\// && /[^a-zA-Z_]PushButton[ \t]*\(/ {
     printf "src/%s:%d: presses a button through the skin: call the member that does its work (ShowButtonPushed shows the press)\n", FILENAME, FNR
     bad++
   }
-  FILENAME ~ /^features\// && /[^a-zA-Z_]SetButtonState(AndSend)?[ \t]*\(/ {
+  FILENAME ~ /^(features|control|skin\/scenes|app)\// && /[^a-zA-Z_]SetButtonState(AndSend)?[ \t]*\(/ {
     printf "src/%s:%d: sets a button that sends its command: set it with SetButtonStateSilent and call the member that does its work\n", FILENAME, FNR
     bad++
   }

@@ -63,10 +63,6 @@ void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
 
 void ProxyLink::RefreshElement(int32_t elementIndex) { main_.skinEngine().RefreshElement(elementIndex); }
 
-void ProxyLink::SetButtonStateAndSend(int32_t elementIndex, std::string_view state, bool paintForce) {
-  main_.skinEngine().SetButtonStateAndSend(elementIndex, std::string(state), paintForce);
-}
-
 void ProxyLink::UniversalBefehl(std::string_view command) {
   main_.skinEngine().UniversalBefehl(std::string(command), {});
 }
@@ -82,9 +78,8 @@ int32_t ProxyLink::DISPLAY_TAKT_I() {
   ArrangerController* a = arranger(main_);
   return a != nullptr ? a->DISPLAY_TAKT_I : 0;
 }
-int32_t ProxyLink::SAMPLEPOOL_I() {
-  ArrangerController* a = arranger(main_);
-  return a != nullptr ? a->SAMPLEPOOL_I : 0;
+void ProxyLink::closePool() {
+  if (ArrangerController* a = arranger(main_)) a->closePool();
 }
 bool ProxyLink::isPlaying() {
   ArrangerController* a = arranger(main_);

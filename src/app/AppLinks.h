@@ -35,13 +35,12 @@ class ProxyLink : public ProxyNeighbours {
   int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
   void SetText(int32_t elementIndex, std::string_view text) override;
   void RefreshElement(int32_t elementIndex) override;
-  void SetButtonStateAndSend(int32_t elementIndex, std::string_view state, bool paintForce) override;
   void UniversalBefehl(std::string_view command) override;
   int32_t GetSceneIndex(std::string_view sceneName) override;
   bool poolInUse() override;
   int32_t TRACKWINDOW_I() override;
   int32_t DISPLAY_TAKT_I() override;
-  int32_t SAMPLEPOOL_I() override;
+  void closePool() override;
   bool isPlaying() override;
   void ShowPlayTime(int32_t mode, double bar) override;
   bool catalogueItem(std::string_view displayName, int32_t& item) override;

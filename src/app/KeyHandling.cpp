@@ -148,7 +148,7 @@ void UniMatrix::engineEditKey(int16_t key) {
     case 'Z': {
       // The song stops before its undo.
       auto& arranger = features().view<skin::scenes::ArrangerController>();
-      if (song && arranger.isPlaying) guarded([&] { skinEngine().PushButton(arranger.STOP_I); });
+      if (song && arranger.isPlaying) guarded([&] { arranger.stopPushed(); });
       guarded([&] { proxy.R_MainUndo(); });
       songUndone();
       break;

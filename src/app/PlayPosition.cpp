@@ -106,8 +106,6 @@ bool PlayPosition::buttonActive(int32_t index) {
   return plat::text::equalsNoCase(app_.skinEngine().GetButtonState(index), "active");
 }
 
-void PlayPosition::pushButton(int32_t index) { app_.skinEngine().PushButton(index); }
-
 void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
   app_.skinEngine().SetButtonStateSilent(index, state, false);
 }
@@ -188,7 +186,7 @@ void PlayPosition::ShowPlayTime(double bar) {
 
   // The song's end: checked only when the shown second changed.
   const bool ended = mainplay::atSongEnd(proxy_);
-  if (isPlaying() && ended && a != nullptr) pushButton(a->STOP_I);
+  if (isPlaying() && ended && a != nullptr) a->stopPushed();
 }
 
 const std::string& PlayPosition::timeText(int32_t ms) {
@@ -270,7 +268,7 @@ bool PlayPosition::stepDue() {
 
 void PlayPosition::pressStopWhenPlaying() {
   ArrangerController* a = arranger();
-  if (a != nullptr && buttonActive(a->PLAY_I)) pushButton(a->STOP_I);
+  if (a != nullptr && buttonActive(a->PLAY_I)) a->stopPushed();
 }
 
 void PlayPosition::seekTail() {

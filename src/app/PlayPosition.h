@@ -61,7 +61,6 @@ class PlayPosition {
   // The scene shown, as its row describes it.
   SceneOfFeature shownScene();
   bool buttonActive(int32_t index);
-  void pushButton(int32_t index);
   void setButtonStateSilent(int32_t index, const char* state);
   void setDisplay(int32_t index, const std::string& text);
   void trace(const std::string& line);

@@ -420,10 +420,10 @@ bool UniMatrix::oldWindowsFamily() const {
   return true;
 }
 
-// A click on the main scene button, whose command switches to the main scene.
+// As a click on the main scene button: the main scene shown, its button chosen.
 void UniMatrix::showMainScene() {
-  auto* arranger = features().published<ArrangerController>();
-  guarded([&] { skinEngine().PushButton(arranger != nullptr ? arranger->MAIN_I : 0); });
+  if (auto* arranger = features().published<ArrangerController>())
+    guarded([&] { arranger->showSceneOf(arranger->MAIN_I); });
 }
 
 void UniMatrix::placeArrangerWindow() {

@@ -205,7 +205,7 @@ void UniMatrix::dialogEnter() {
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
-    skinEngine().PushButton(message->BUTTON1_I);
+    message->answerPushed(1);
   } else {
     closeDialog(false);
   }
@@ -237,9 +237,9 @@ void UniMatrix::dialogEscape() {
   cancelDialog(*message);
 }
 
-void UniMatrix::cancelDialog(const skin::scenes::MessageController& message) {
+void UniMatrix::cancelDialog(skin::scenes::MessageController& message) {
   if (escPressesSecondButton(message.answerTo)) {
-    skinEngine().PushButton(message.BUTTON2_I);
+    message.answerPushed(2);
   } else {
     closeDialog(false);
   }
@@ -259,15 +259,14 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
   } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Options))) {
     if (auto* options = features().published<skin::scenes::OptionsController>()) options->Close();
   } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Pool)) && arranger != nullptr) {
-    // As its own close does: the main screen's pool button goes off and switches the pool away.
-    master_->SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);
+    arranger->closePool();  // as the pool's own close takes it away
   } else if (plat::text::equalsNoCase(scene, state().SceneImpressum)) {
     organizer().SzenenUmschalten(scene);
   } else if (!plat::text::equalsNoCase(scene, features().baseScene())) {  // the main scene's X asks to end the program
     const bool toMain = plat::text::equalsNoCase(scene, current);
     // Back to the main screen as its own tab goes there: the closed screen's tab goes out with it.
     if (toMain && arranger != nullptr)
-      master_->SetButtonStateAndSend(arranger->MAIN_I, "active", true);
+      arranger->showSceneOf(arranger->MAIN_I);
     else
       organizer().SzenenUmschalten(toMain ? std::string(features().baseScene()) : current);
   }
@@ -278,7 +277,7 @@ void UniMatrix::dialogSpace() {
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
-    skinEngine().PushButton(message->BUTTON1_I);
+    message->answerPushed(1);
   } else {
     closeDialog(false);
   }

@@ -281,7 +281,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogSpace();
   void closeDialog(bool showPointer);
   // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
-  void cancelDialog(const skin::scenes::MessageController& message);
+  void cancelDialog(skin::scenes::MessageController& message);
   // The X of a scene whose controller does not take it.
   void closeSceneOf(int32_t elementIndex);
 

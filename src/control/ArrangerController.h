@@ -56,6 +56,9 @@ class ArrangerController : public FeatureController {
   // button's state itself.
   virtual void stopLeavingButton() {}
   virtual void showSceneLeavingButton(int32_t sceneButton) { (void)sceneButton; }
+  // The pool goes away as its own close takes it: the main scene's pool
+  // button shown off, and the switch its click makes.
+  virtual void closePool() {}
   // Opens a main-scene file dialog: its title, the dialog command (a start folder), the wait cursor.
   virtual void openFileDialog(int32_t dialog, const std::string& how, const std::string& where) {
     (void)dialog, (void)how, (void)where;

@@ -36,19 +36,6 @@ enum class DropAnswer {
 // A dragged sound's window over the shown scene.
 enum class DragStep { Opened, Moved, Closed };
 
-// One thing the scene organizer does as a scene is left, so that nothing of
-// it plays on: buttons are pushed so that their owner's own stop runs.
-struct LeaveStep {
-  enum class Kind {
-    Push,          // push `button`
-    PushIfActive,  // push `button` while `whenActive` is down (its play button)
-    Passive,       // set `button` passive, loudly (a metronome and the like)
-    StopMainPlay,  // stop the engine's main play
-  } kind = Kind::Push;
-  int32_t button = 0;
-  int32_t whenActive = 0;
-};
-
 // The points of a main loop pass where the features check their own state,
 // in the order a pass reaches them. The points keep each check where it has
 // always been among the main module's own: a feature's check may use what the
@@ -142,12 +129,10 @@ class FeatureController {
   virtual std::string ShownPage() { return {}; }
   // The element whose place the engine's arranger view takes on its scene; 0 none.
   virtual int32_t TrackListElement() { return 0; }
-  // What stops as its scene is left, in order; `samePlace`: for the same
-  // scene again (another page of it).
-  virtual std::vector<LeaveStep> LeavingScene(bool samePlace) {
-    (void)samePlace;
-    return {};
-  }
+  // Its scene is left (`samePlace`: for the same scene again, another page
+  // of it): what plays there stops and its metronome goes off, by the
+  // controller's own members, as a click on its Stop or Metro would.
+  virtual void LeaveScene(bool samePlace) { (void)samePlace; }
 
   // ---- the sample library: answered by the controller whose row keeps the
   // catalogue. A sound file entered as a sample, converted where it must be;

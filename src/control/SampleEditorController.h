@@ -1,15 +1,14 @@
 #pragma once
 // The effects studio as the scenes layer and the other features see it: the
-// page it shows, its play state, the buttons the scene change stops and the
-// level meter the arranger sets, and the one member the others call, to open
-// a sample there. The studio derives
-// from it and publishes it; the rest find it through the feature registry.
+// page it shows, its play state, its buttons and the level meter the arranger
+// sets, and the one member the others call, to open a sample there. The
+// studio derives from it and publishes it; the rest find it through the
+// feature registry.
 // An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <string>
 
 #include "control/FeatureController.h"
-#include "platform/text/Text.h"
 
 // The mixer and the effects studio: the page shown.
 class EffectPresetController : public FeatureController {
@@ -31,16 +30,4 @@ class SampleEditorController : public EffectPresetController {
   int32_t LEVEL_I = 0;  // the studio's level meter, set from the editor's output while it plays
   bool isClicky = false;
   bool isA = false;
-
-  // Another page stops no playing, and a move to the time page leaves the
-  // metronome and A as they are.
-  std::vector<LeaveStep> LeavingScene(bool samePlace) override {
-    using K = LeaveStep::Kind;
-    if (samePlace && plat::text::equalsNoCase(actualSubScene, "TIME")) return {};
-    std::vector<LeaveStep> steps;
-    if (!samePlace && playEditor) steps.push_back({K::Push, STOP_I});
-    if (isClicky) steps.push_back({K::Passive, METRO_I});
-    if (isA) steps.push_back({K::Passive, A_I});
-    return steps;
-  }
 };

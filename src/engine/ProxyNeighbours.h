@@ -66,7 +66,6 @@ class ProxyNeighbours {
   virtual int32_t GetSceneWindowHwnd(int32_t /*sceneIndex*/) { return 0; }
   virtual void SetText(int32_t /*elementIndex*/, std::string_view /*text*/) {}
   virtual void RefreshElement(int32_t /*elementIndex*/) {}
-  virtual void SetButtonStateAndSend(int32_t /*elementIndex*/, std::string_view /*state*/, bool /*paintForce*/) {}
   virtual void UniversalBefehl(std::string_view /*command*/) {}
 
   // ---- scene organizer
@@ -76,7 +75,8 @@ class ProxyNeighbours {
   // ---- arranger
   virtual int32_t TRACKWINDOW_I() { return 0; }
   virtual int32_t DISPLAY_TAKT_I() { return 0; }
-  virtual int32_t SAMPLEPOOL_I() { return 0; }
+  // The pool taken away as its own close does.
+  virtual void closePool() {}
   virtual bool isPlaying() { return false; }
   // UniMatrix.ShowPlayTime(mode, bar): the play-time and bar-position displays.
   virtual void ShowPlayTime(int32_t /*mode*/, double /*bar*/) {}

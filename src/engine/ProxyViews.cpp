@@ -142,7 +142,7 @@ int32_t qb_AudioProxy::R_Move3DWindow(int32_t& x, int32_t& y, int32_t& width, in
 int32_t qb_AudioProxy::R_AnimatorFullScreen(int32_t /*width*/, int32_t /*height*/) {
   ProxyNeighbours& n = neighbours();
   if (!n.isPlaying()) return 0;
-  if (n.poolInUse()) n.SetButtonStateAndSend(n.SAMPLEPOOL_I(), "passive", true);
+  if (n.poolInUse()) n.closePool();
   app_.FullScreenFlag = "true";
   app_.FullScreen3D = true;
   // The screen always goes to 640 x 480 at the depth measured at start.

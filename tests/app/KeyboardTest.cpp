@@ -311,7 +311,8 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
 
   // Undo in the arranger stops playback first; in a generator it does not.
   find<qb_Arranger>().isPlaying = true;
-  EXPECT_EQ(press('Z', kCtrl), (Log{"PushButton STOP", "engine MainUndo"}));
+  EXPECT_EQ(press('Z', kCtrl), (Log{"ShowButtonPushed STOP", "SetButtonStateSilent PLAY passive force", "arranger stop",
+                                    "engine MainUndo"}));
   EXPECT_EQ(press('Z', kCtrl, "HYPERGENERATOR"), Log{"engine MainUndo"});
   // While it records, Record's work lights it again: only Stop ends a take.
   find<qb_RecordingStudio>().rec = true;

@@ -299,11 +299,8 @@ class PlayPositionSkinTest : public PositionFixture<apptest::AppSkinFixture> {
   }
   void organize() { position.OrganizeWindButtons(); }
   static void key(int vk, bool down) { plat::gui::ws().injectKey(vk, down); }
-  bool stopPushed() {
-    for (const std::string& c : main.commands)
-      if (c.rfind("MA_STOP ", 0) == 0) return true;
-    return false;
-  }
+  // The arranger's Stop done, shown pushed (lit until the tick lets it go).
+  bool stopPushed() { return state("MA_STOP") == "active"; }
 };
 
 TEST_F(PlayPositionSkinTest, AnArrowKeyHoldsItsWindButtonUntilKeyAndMouseAreUp) {

@@ -41,9 +41,6 @@ class FakeNeighbours : public ProxyNeighbours {
     log.push_back("SetText " + std::to_string(i) + " " + std::string(text));
   }
   void RefreshElement(int32_t i) override { log.push_back("RefreshElement " + std::to_string(i)); }
-  void SetButtonStateAndSend(int32_t i, std::string_view s, bool) override {
-    log.push_back("SetButtonStateAndSend " + std::to_string(i) + " " + std::string(s));
-  }
   void UniversalBefehl(std::string_view c) override { log.push_back(std::string(c)); }
   void ShowPlayTime(int32_t mode, double bar) override {
     log.push_back("ShowPlayTime " + std::to_string(mode) + " " + std::to_string(int(bar)));
@@ -51,7 +48,7 @@ class FakeNeighbours : public ProxyNeighbours {
   bool poolInUse() override { return pool; }
   int32_t TRACKWINDOW_I() override { return 7; }
   int32_t DISPLAY_TAKT_I() override { return 8; }
-  int32_t SAMPLEPOOL_I() override { return 9; }
+  void closePool() override { log.push_back("closePool"); }
   int32_t SAMPLE_WINDOW_I() override { return 10; }
   int32_t PREVIEWWINDOW_I() override { return 11; }
   bool isPlaying() override { return playing; }

@@ -111,9 +111,9 @@ TEST_F(ProxyMembers, FullScreenOnlyWhilePlaying) {
   n_.pool = true;
   proxy_.R_AnimatorFullScreen(800, 600);
   proxy_.R_AnimatorFullScreen(800, 600);
-  EXPECT_EQ(n_.log, (std::vector<std::string>{"SetButtonStateAndSend 9 passive", "AScreenMode 640 480 32",
-                                              "UB_UpdateWindow", "fullScreenInUse", "SetButtonStateAndSend 9 passive",
-                                              "AScreenChange 640 480 32", "UB_UpdateWindow", "fullScreenInUse"}));
+  EXPECT_EQ(n_.log,
+            (std::vector<std::string>{"closePool", "AScreenMode 640 480 32", "UB_UpdateWindow", "fullScreenInUse",
+                                      "closePool", "AScreenChange 640 480 32", "UB_UpdateWindow", "fullScreenInUse"}));
   EXPECT_EQ(proxy_.appState().FullScreenFlag, "true");
   EXPECT_TRUE(proxy_.appState().FullScreen3D);
   EXPECT_EQ(calls()[0], "AnimatorFullScreen,640,480,600");

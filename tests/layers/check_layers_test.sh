@@ -11,7 +11,7 @@ makeTree() {
   mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
            "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine/song" "$work/tree/src/engine" \
            "$work/tree/src/low" "$work/tree/src/high/sub" "$work/tree/src/features/a/sub" "$work/tree/src/features/b" \
-           "$work/tree/src/app"
+           "$work/tree/src/app" "$work/tree/src/control" "$work/tree/src/skin/scenes"
   cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
 quelbo_library(plat_a    src/platform/a)
 quelbo_library(plat_audioengine src/platform/audioengine)
@@ -113,11 +113,20 @@ low/L.cpp|  (void)writeAll(path, bytes);  // a lost log line is no loss|0|below 
 features/b/B.cpp|  if (playing) guarded([&] { facade().PushButton(STOP_I); });|1|a feature pressing a button through the skin
 features/a/sub/S.cpp|  skin.PushButton (COPY_I);|1|a feature pressing a button, spaced
 features/b/B.cpp|  guarded([&] { facade().ShowButtonPushed(STOP_I); });|0|a feature showing a press it does itself
-high/H.h|  skinEngine().PushButton(message.BUTTON1_I);|0|below the features a press is the caller's own business
+high/H.h|  skinEngine().PushButton(message.BUTTON1_I);|0|a library of no feature's views presses as it likes
+control/V.h|    if (playing) steps.push_back(skin.PushButton(STOP_I));|1|a feature's published view pressing its button
+skin/scenes/Leave.cpp|  auto push = [&](int32_t button) { guarded([&] { skin.PushButton(button); }); };|1|the scenes pressing a feature's button
+app/Startup.cpp|  guarded([&] { skinEngine().PushButton(arranger->MAIN_I); });|1|the main module pressing a feature's button
+app/Startup.cpp|  guarded([&] { arranger->showSceneOf(arranger->MAIN_I); });|0|the main module calling the feature's member
 features/b/B.cpp|  guarded([&] { facade().SetButtonStateAndSend(arranger.STOP_I, "passive", true); });|1|a feature setting a button that sends its command
 features/a/sub/S.cpp|  skin->SetButtonState (PLAY_I, "active");|1|a feature setting a button loudly by the old name, spaced
 features/b/B.cpp|  guarded([&] { facade().SetButtonStateSilent(STOP_I, "passive", true); });|0|a feature setting a button's picture silently
-high/H.h|  skinEngine().SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);|0|below the features a loud setting is the caller's own business
+high/H.h|  skinEngine().SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);|0|a library of no feature's views sets loudly as it likes
+skin/scenes/Leave.cpp|  skin.SetButtonStateAndSend(METRO_I, "passive", true);|1|the scenes setting a feature's metronome loudly
+app/UniMatrix.cpp|  master_->SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);|1|the main module setting a feature's button loudly
+control/V.h|  skin->SetButtonState (A_I, "passive");|1|a published view setting a button loudly by the old name, spaced
+app/UniMatrix.cpp|  skinEngine().SetButtonStateSilent(arranger->SAMPLEPOOL_I, "passive", true);|0|the main module showing a state silently
+skin/scenes/Leave.cpp|  guarded([&] { skin.ShowButtonPushed(button); });|0|the scenes showing a press
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

@@ -192,6 +192,12 @@ void qb_Arranger::pushedOwn(int32_t element, Action action, bool showPress) {
   if (!s.FileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
 }
 
+void qb_Arranger::closePool() {
+  if (SAMPLEPOOL_I <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(SAMPLEPOOL_I, "passive", true); });
+  showSceneLeavingButton(SAMPLEPOOL_I);
+}
+
 void qb_Arranger::waitCursor() {
   guarded([&] { foundation().toolBox.ZeigeUhr(); });
 }

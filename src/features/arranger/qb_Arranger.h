@@ -96,6 +96,7 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void showSceneLeavingButton(int32_t sceneButton) override {
     pushedOwn(sceneButton, &qb_Arranger::switchScene, false);
   }
+  void closePool() override;
   void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) override;
   void ShowPegel(bool zero) override;
   // Meter test pattern: new random levels every 40th call.

@@ -466,6 +466,13 @@ void qb_SampleEditor::stop() {
   focusReset();
 }
 
+void qb_SampleEditor::LeaveScene(bool samePlace) {
+  if (samePlace && t::equalsNoCase(actualSubScene, "TIME")) return;
+  if (!samePlace && playEditor && STOP_I > 0) stopPushed();
+  if (isClicky) setEffectButton(METRO_I, "passive");
+  if (isA) setEffectButton(A_I, "passive");
+}
+
 void qb_SampleEditor::stopPushed() {
   guarded([&] { facade().ShowButtonPushed(STOP_I); });
   guarded([&] { stop(); });

@@ -56,6 +56,10 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // Each pass while the editor plays: its play cursor and level follow the engine.
   void EachPass(PassPoint point) override;
   void MouseReleased() override;
+  // Leaving the studio: its playing stops as Stop stops it, and Metro and A
+  // go off as clicks on them take them off. Another page stops no playing,
+  // and a move to the time page leaves Metro and A as they are.
+  void LeaveScene(bool samePlace) override;
   void FollowEditorPlay();
   // One LED for each effect group: the equalizer, echo and power sweep, the vocoder, time.
   std::vector<int32_t> EffectGroupLeds(std::string_view effectKey) override;

@@ -176,6 +176,21 @@ void StepSynthScene<View>::stopPushed() {
 }
 
 template <class View>
+void StepSynthScene<View>::LeaveScene(bool) {
+  if (this->STOP_I > 0 && active(this->PLAY_I)) guarded([&] { stopPushed(); });
+  if (this->isClicky) metroOff();
+}
+
+template <class View>
+void StepSynthScene<View>::metroOff() {
+  if (this->METRO_I <= 0) return;
+  guarded([&] { skin().SetButtonStateSilent(this->METRO_I, "passive", true); });
+  this->isClicky = false;
+  guarded([&] { proxy().R_SetPlaybackType(1); });
+  guarded([&] { this->app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+template <class View>
 void StepSynthScene<View>::stopSequence() {
   this->matrixPlay = false;
   matrixStop = true;

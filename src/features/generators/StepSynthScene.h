@@ -80,6 +80,9 @@ class StepSynthScene : public ControllerOf<View> {
   bool FollowPlayback(bool songPlays) override;
   bool StopWithSong(bool onItsScene) override;
   bool EndStoppedPlayheads() override;
+  // Leaving the scene: a pattern that plays stops as Stop stops it, and the
+  // metronome goes off as a click on Metro takes it off.
+  void LeaveScene(bool samePlace) override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
@@ -108,6 +111,7 @@ class StepSynthScene : public ControllerOf<View> {
   void stopPushed();
   // The metronome as its button shows it: the engine's playback type and isClicky.
   void metroSwitch();
+  void metroOff();
   bool active(int32_t index);
   bool inRange(int32_t index, int32_t first, int32_t last) const;
   bool ownElement(int32_t index);

@@ -354,6 +354,10 @@ void qB_VoiceGenerator::SetScrollerToValue(const std::string& selector, int32_t 
   guarded([&] { facade().SetScrollerValue(element, value); });
 }
 
+void qB_VoiceGenerator::LeaveScene(bool) {
+  if (isSpeaking && STOP_I > 0) stopPushed();
+}
+
 void qB_VoiceGenerator::stopPushed() {
   guarded([&] { facade().ShowButtonPushed(STOP_I); });
   guarded([&] { stopCommand(); });

@@ -40,6 +40,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // Leaving the scene: the speech stops as Stop stops it.
+  void LeaveScene(bool samePlace) override;
   // Ctrl+S saves the spoken text as a sample.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
 

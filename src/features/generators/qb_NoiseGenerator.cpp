@@ -221,6 +221,10 @@ int32_t qb_NoiseGenerator::TakeCommand(const std::string& befehl, const std::str
   return 1;
 }
 
+void qb_NoiseGenerator::LeaveScene(bool) {
+  if (STOP_I > 0 && active(PLAY_I)) stopPushed();
+}
+
 void qb_NoiseGenerator::stopPushed() {
   guarded([&] { facade().ShowButtonPushed(STOP_I); });
   guarded([&] { stopCommand(); });

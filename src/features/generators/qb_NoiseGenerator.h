@@ -59,6 +59,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   // The main loop's pass while rec is set: progress, and the end at the chosen length.
   void ShowNoiseRecordProgress();
   void EachPass(PassPoint point) override;
+  // Leaving the scene: a pattern that plays stops as Stop stops it.
+  void LeaveScene(bool samePlace) override;
 
   // ---- patterns (RANDOM, PERMUTATE)
   void InitScaleTable();

@@ -74,6 +74,27 @@ void qb_DrumMatrix::metronomeSwitch() {
   guarded([&] { proxy().R_SetPlaybackType(isClicky ? 3 : 1); });
 }
 
+void qb_DrumMatrix::metronomeOff() {
+  if (METRONOME_I <= 0) return;
+  guarded([&] { skin().SetButtonStateSilent(METRONOME_I, "passive", true); });
+  isClicky = false;
+  guarded([&] { proxy().R_SetPlaybackType(1); });
+  guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+void qb_DrumMatrix::stopPushed() {
+  UB_ToolBox& tools = app_.services->foundation.toolBox;
+  guarded([&] { skin().ShowButtonPushed(STOP_I); });
+  guarded([&] { tools.ZeigeUhr(); });
+  guarded([&] { stop(); });
+  guarded([&] { tools.ZeigeZeiger(); });
+}
+
+void qb_DrumMatrix::LeaveScene(bool) {
+  if (STOP_I > 0 && guardedOr(false, [&] { return active(PLAY_I); })) stopPushed();
+  if (isClicky) metronomeOff();
+}
+
 bool qb_DrumMatrix::active(int32_t index) { return equalsNoCase(skin().GetButtonState(index), "active"); }
 
 int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const std::string& elementName,

@@ -40,6 +40,9 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   bool FollowPlayback(bool songPlays) override;
   bool StopWithSong(bool onItsScene) override;
   bool EndStoppedPlayheads() override;
+  // Leaving the scene: a groove that plays stops as Stop stops it, and the
+  // metronome goes off as a click on it takes it off.
+  void LeaveScene(bool samePlace) override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
@@ -58,6 +61,9 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   bool active(int32_t index);
   // The metronome as its button shows it: the engine's playback type and isClicky.
   void metronomeSwitch();
+  void metronomeOff();
+  // Stop's work, the button shown pushed.
+  void stopPushed();
   qb_AudioProxy& proxy();
   // The pads' page, which owns the pads the matrix's labels name; nullptr when the product lacks it.
   skin::scenes::DrumPadsController* padsPage() { return app_.features.published<skin::scenes::DrumPadsController>(); }

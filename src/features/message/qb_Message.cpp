@@ -321,6 +321,13 @@ void qb_Message::closeDialog() {
   guarded([&] { master().UniversalBefehl("UB_UpdateWindow", {}); });
 }
 
+void qb_Message::answerPushed(int32_t button) {
+  const std::array<int32_t, 3> buttons{BUTTON1_I, BUTTON2_I, BUTTON3_I};
+  if (button < 1 || button > 3 || buttons[std::size_t(button - 1)] <= 0) return;
+  guarded([&] { master().ShowButtonPushed(buttons[std::size_t(button - 1)]); });
+  answer(button);
+}
+
 void qb_Message::answer(int32_t button) {
   const std::array<int32_t, 3> buttons{BUTTON1_I, BUTTON2_I, BUTTON3_I};
   guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });

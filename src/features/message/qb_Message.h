@@ -47,6 +47,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   // Once the dialog has closed: the next notice of those that came while
   // one was up, if any.
   void showNextNotice() override;
+  void answerPushed(int32_t button) override;
 
   // What an answer member receives: the name the field shows, the check-box state.
   const std::string& enteredText() const { return editText; }

@@ -275,6 +275,22 @@ void qb_RecordingStudio::countInCommand(const std::string&) {
   sendPlaybackType();
 }
 
+void qb_RecordingStudio::LeaveScene(bool) {
+  fillList = false;
+  if ((Playing || rec) && STOP_I > 0) stopPushed();
+  if (grabPlay && GRABBING_STOP_I > 0) grabStopPushed();
+  if (isClicky) metroOff();
+}
+
+void qb_RecordingStudio::metroOff() {
+  if (METRO_I <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(METRO_I, "passive", true); });
+  isClicky = false;
+  app_.state.PlaybackTypeMask[1] = 0;
+  sendPlaybackType();
+  normalCursor();
+}
+
 void qb_RecordingStudio::metroCommand(const std::string&) {
   isClicky = active(METRO_I);
   app_.state.PlaybackTypeMask[1] = isClicky ? 2 : 0;

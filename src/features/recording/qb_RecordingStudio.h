@@ -57,6 +57,10 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // Each pass: the take, the disc and its title list follow; a release ends a wind.
   void EachPass(PassPoint point) override;
   void MouseReleased() override;
+  // Leaving the scene: the take list stops filling; playing, recording and
+  // grabbing stop as their Stop buttons stop them, and the metronome goes
+  // off as a click on Metro takes it off.
+  void LeaveScene(bool samePlace) override;
 
   // ---- recording (run by the main loop once per pass while rec is set)
   virtual void OnTimer();
@@ -165,6 +169,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void downCommand(const std::string&);
   void countInCommand(const std::string&);
   void metroCommand(const std::string&);
+  void metroOff();
   void playbackCommand(const std::string&);
   void sendPlaybackType();
   void toRecordingPage(const std::string&);

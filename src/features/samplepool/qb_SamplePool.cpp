@@ -288,10 +288,7 @@ int32_t qb_SamplePool::TakeCommand(const std::string& befehl, const std::string&
   if (mine(CLOSE_I)) {
     hourglass();
     guarded([&] {
-      if (ArrangerController* arranger = app_.features.published<ArrangerController>()) {
-        app_.skinEngine().SetButtonStateSilent(arranger->SAMPLEPOOL_I, "passive", true);
-        arranger->showSceneLeavingButton(arranger->SAMPLEPOOL_I);
-      }
+      if (ArrangerController* arranger = app_.features.published<ArrangerController>()) arranger->closePool();
     });
   } else if (const Category* c = categoryOf(elementIndex)) {
     hourglass();
@@ -312,6 +309,18 @@ int32_t qb_SamplePool::TakeCommand(const std::string& befehl, const std::string&
   forceSwitch_ = false;
   if (f != nullptr) guarded([&] { f->toolBox.ZeigeZeiger(); });
   return result;
+}
+
+void qb_SamplePool::categoryPushed(int32_t button) {
+  if (button <= 0) return;
+  FoundationContext* f = app_.services != nullptr ? &app_.services->foundation : nullptr;
+  guarded([&] { app_.skinEngine().ShowButtonPushed(button); });
+  if (const Category* c = categoryOf(button)) {
+    if (f != nullptr) guarded([&] { f->toolBox.ZeigeUhr(); });
+    categoryClick(*c);
+  }
+  forceSwitch_ = false;
+  if (f != nullptr) guarded([&] { f->toolBox.ZeigeZeiger(); });
 }
 
 void qb_SamplePool::categoryClick(const Category& c) {

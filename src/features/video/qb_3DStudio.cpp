@@ -121,6 +121,10 @@ void qb_3DStudio::normalCursor() {
   if (FoundationContext* f = foundation()) guarded([&] { f->toolBox.ZeigeZeiger(); });
 }
 
+void qb_3DStudio::LeaveScene(bool) {
+  if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_MainPlay(0); });
+}
+
 int32_t qb_3DStudio::TakeCommand(const std::string& befehl, const std::string& befehlValue,
                                  const std::string& /*elementName*/, int32_t elementIndex,
                                  const std::string& scrollValue) {

@@ -31,6 +31,8 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // Leaving the studio stops the engine's main play, also when nothing plays.
+  void LeaveScene(bool samePlace) override;
   // Ctrl+F: the full-screen 3D view.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // On the studio's track, which shows the song, a sound becomes a clip.

@@ -41,11 +41,6 @@ class StepGeneratorController : public FeatureController {
   using PublishedView = StepGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
-  std::vector<LeaveStep> LeavingScene(bool) override {
-    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
-    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
-    return steps;
-  }
   bool matrixPlay = false;   // the generator plays (preview or loop)
   int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
 };
@@ -68,7 +63,6 @@ class NoiseGeneratorController : public FeatureController {
  public:
   using PublishedView = NoiseGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0;
-  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
   bool matrixPlay = false;
   bool setFlag = false;  // a set load applies the sound settings
   bool patFlag = false;  // a set load applies the pattern
@@ -83,11 +77,7 @@ class VoiceGeneratorController : public FeatureController {
   bool isSpeaking = false;
   int32_t STOP_I = 0;
   bool gabEsMichSchon = false;  // set by its SecondInit
-  std::vector<LeaveStep> LeavingScene(bool) override {
-    if (!isSpeaking) return {};
-    return {{LeaveStep::Kind::Push, STOP_I}};
-  }
-  std::string TextPath;  // the speech text file last loaded or saved
+  std::string TextPath;         // the speech text file last loaded or saved
   // The speech text file read, and shown in the scene when apply is set; or written.
   virtual void LoadSpeachFromFile(const std::string& path, bool apply) { (void)path, (void)apply; }
   virtual void SaveSpeachToFile(const std::string& path) { (void)path; }
@@ -106,16 +96,6 @@ class RecordingStudioController : public FeatureController {
   std::string actualSubScene;  // the page shown: recording or grabbing
   std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
-  // The take list stops filling, and playing, recording and grabbing stop.
-  std::vector<LeaveStep> LeavingScene(bool) override {
-    using K = LeaveStep::Kind;
-    fillList = false;
-    std::vector<LeaveStep> steps;
-    if (Playing || rec) steps.push_back({K::Push, STOP_I});
-    if (grabPlay) steps.push_back({K::Push, GRABBING_STOP_I});
-    if (isClicky) steps.push_back({K::Passive, METRO_I});
-    return steps;
-  }
 };
 
 class DrumPadsController : public FeatureController {
@@ -150,19 +130,12 @@ class DrumMatrixController : public FeatureController {
   int32_t TrackListElement() override { return DRUMTRACK_I; }
   int32_t GG_MATRIX_I = 0;   // the matrix page's button to itself
   int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
-  std::vector<LeaveStep> LeavingScene(bool) override {
-    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
-    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRONOME_I});
-    return steps;
-  }
 };
 
 class Studio3DController : public FeatureController {
  public:
   using PublishedView = Studio3DController;
   int32_t ANIMATORTRACK_I = 0;
-  // Its main play stops in any case.
-  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
   int32_t FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
   int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
 };
@@ -190,6 +163,8 @@ class SamplePoolController : public FeatureController {
   int32_t actualGroupNum = 0;   // the group shown; 0 before the first switch
 
   virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
+  // A category's button shown pushed and its group shown, as a click on it does.
+  virtual void categoryPushed(int32_t button) { (void)button; }
   // The pool opened over a scene: its list shows what the catalogue and the
   // disk hold now, also over the scene it was last open over.
   virtual void PoolOpened(const std::string& sceneName) { ChangePool(sceneName, false); }
@@ -294,6 +269,9 @@ class MessageController : public FeatureController {
   // Stop stays in reach; the keys still go to the notice alone.
   bool nextLeavesScenesFree = false;
   int32_t BUTTON1_I = 0, BUTTON2_I = 0;
+
+  // The dialog's button 1 or 2 shown pushed and its answer given, as a click on it does.
+  virtual void answerPushed(int32_t button) { (void)button; }
 
   // Once the dialog has closed: the next notice of those that came while
   // one was up, if any.

@@ -210,7 +210,7 @@ void MCSceneOrganizer::TogglePool() {
     const std::string_view category = sceneRow(actualScene).poolCategory;
     int32_t button = 0;
     if (!category.empty()) guarded([&] { button = n_.skin.GetElementIndex(std::string(category)); });
-    if (button != 0) guarded([&] { n_.skin.PushButton(button); });
+    if (button != 0) guarded([&] { pool.categoryPushed(button); });
     guarded([&] { pool.SetPoolDefaults(); });
   }
   std::string state = "passive";

@@ -42,7 +42,7 @@ std::vector<std::string> studioNames() {
     for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) names.push_back(std::string(kind) + word);
   for (const char* n : {"FX_ECHO_ON", "FX_EQ_ON", "FX_VOCODER_ON", "FX_SAMPLE_VOLUME", "FX_LEVEL", "FX_WAVE_SCROLL",
                         "FX_ZOOM_SCROLL", "FX_ECHO_TIME", "FX_EQ_07", "FX_BACKGROUND", "FX_NAME_TEXT", "FX_WAVEEDITOR",
-                        "FX_VOCODERWAVE", "FX_EQ_COMBOBOX", "FX_TIMEANDTUNE", "FX_OTHER"})
+                        "FX_VOCODERWAVE", "FX_EQ_COMBOBOX", "FX_TIMEANDTUNE", "FX_OTHER", "FX_METRO", "FX_A"})
     names.emplace_back(n);
   return names;
 }
@@ -365,6 +365,44 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
     } else {
       EXPECT_TRUE(pushed.empty());
     }
+  }
+}
+
+// Leaving the studio stops its playing and puts Metro and A out by its own
+// members, nothing pressed or set loudly through the skin; another page of it
+// stops no playing, and the time page keeps Metro and A.
+TEST_F(SampleEditorTest, LeavingTheStudioStopsWhatItPlaysItself) {
+  std::vector<std::string> loud;
+  skin.onNote = [&](const std::string& line) {
+    if (line.rfind("PushButton ", 0) == 0 || line.rfind("SetButtonStateAndSend ", 0) == 0) loud.push_back(line);
+  };
+  load();
+  struct Case {
+    bool samePlace;
+    const char* page;  // the page shown as the scene is left (the new one for the same place)
+    bool stillPlays, stillOn;
+  } cases[] = {
+      {false, "EQ", false, false},
+      {true, "EQ", true, false},
+      {true, "TIME", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.samePlace ? "to the page " : "away from the page ") + c.page);
+    play();
+    for (const char* toggle : {"FX_METRO", "FX_A"}) {
+      skin.states[index(toggle)] = "active";
+      command(toggle);
+    }
+    ASSERT_TRUE(studio->playEditor && studio->isClicky && studio->isA);
+    studio->actualSubScene = c.page;
+    studio->LeaveScene(c.samePlace);
+    EXPECT_EQ(studio->playEditor, c.stillPlays);
+    EXPECT_EQ(studio->isClicky, c.stillOn);
+    EXPECT_EQ(studio->isA, c.stillOn);
+    for (const char* toggle : {"FX_METRO", "FX_A"})
+      EXPECT_EQ(skin.states[index(toggle)], c.stillOn ? "active" : "passive") << toggle;
+    EXPECT_EQ(loud, std::vector<std::string>{});
+    studio->LeaveScene(false);
   }
 }
 

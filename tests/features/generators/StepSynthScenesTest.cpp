@@ -196,6 +196,41 @@ TEST_F(StepSynthScenesTest, StoppingAlsoStopsTheSongButtonAndClearResetsTheMatri
   });
 }
 
+// Leaving the scene stops a pattern that plays and puts the metronome out by
+// the generator's own members: Stop shown pushed, Metro set out silently,
+// nothing pressed or set loudly through the skin.
+TEST_F(StepSynthScenesTest, LeavingTheSceneStopsThePatternAndTheMetronomeItself) {
+  struct Case {
+    bool playing, clicky;
+    Calls engine;  // the hyper scene's
+  } cases[] = {
+      {false, false, {}},
+      {true, false, {"HyperPlay,0"}},
+      {false, true, {"SetPlaybackType,1"}},
+      {true, true, {"HyperPlay,0", "SetPlaybackType,1"}},
+  };
+  eachScene([&](const Scene& s, auto& g) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.playing ? "playing" : "standing") + (c.clicky ? ", metronome on" : ""));
+      if (c.playing) click(g, s.prefix + "PLAY", "active");
+      if (c.clicky) click(g, s.prefix + "METRO", "active");
+      skin.log.clear();
+      calls({});
+      g.LeaveScene(false);
+      Calls engine;
+      for (const std::string& call : c.engine) engine.push_back(s.isBass ? forBass(call) : call);
+      EXPECT_EQ(generatorCalls(s.isBass), engine);
+      EXPECT_NE(state(s.prefix + "PLAY"), "active");
+      EXPECT_NE(state(s.prefix + "METRO"), "active");
+      EXPECT_FALSE(g.matrixPlay);
+      EXPECT_FALSE(g.isClicky);
+      EXPECT_EQ(skin.calls("ShowButtonPushed"), c.playing ? Calls{"ShowButtonPushed " + s.prefix + "STOP"} : Calls{});
+      EXPECT_EQ(skin.calls("PushButton"), Calls{});
+      EXPECT_EQ(skin.calls("SetButtonStateAndSend"), Calls{});
+    }
+  });
+}
+
 // With Loop on the pattern plays with the song: the playhead counts from
 // where the song stood when Play was pressed.
 TEST_F(StepSynthScenesTest, PlayWithLoopOnStartsThePlayheadWhereTheSongStands) {

@@ -288,6 +288,25 @@ TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
   EXPECT_EQ(calls, Log{}) << "STOP while silent changes nothing";
 }
 
+// Leaving the scene ends the speech as Stop ends it, Stop shown pushed and
+// nothing pressed through the skin; silent, leaving touches nothing.
+TEST_F(VoiceGenerator, LeavingTheSceneEndsTheSpeechItself) {
+  enter();
+  for (const bool speaking : {true, false}) {
+    SCOPED_TRACE(speaking ? "speaking" : "silent");
+    if (speaking) click("VG_PLAY");
+    ASSERT_EQ(voice->isSpeaking, speaking);
+    calls.clear();
+    skin.log.clear();
+    voice->LeaveScene(false);
+    EXPECT_EQ(calls, speaking ? Log{"stop"} : Log{});
+    EXPECT_FALSE(voice->isSpeaking);
+    EXPECT_EQ(skin.states[index("VG_PLAY")], "passive");
+    EXPECT_EQ(skin.calls("ShowButtonPushed"), speaking ? Log{"ShowButtonPushed VG_STOP"} : Log{});
+    EXPECT_EQ(skin.calls("PushButton"), Log{});
+  }
+}
+
 // Without its voice library nothing can speak: Play is not left lit over
 // silence, and the person is told why, naming the library: once at the
 // first showing, and again at each gesture that needs a voice.

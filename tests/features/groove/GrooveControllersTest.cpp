@@ -317,6 +317,31 @@ TEST_F(Matrix, Transport) {
   EXPECT_TRUE(matrix->matrixStop);
 }
 
+// Leaving the page stops the groove and puts the metronome out by the
+// matrix's own members: Stop shown pushed, the metronome set out silently.
+TEST_F(Matrix, LeavingThePageStopsTheGrooveAndTheMetronomeItself) {
+  toggle("DM_PLAY", "active");
+  toggle("DM_METRONOME", "active");
+  ASSERT_TRUE(matrix->matrixPlay && matrix->isClicky);
+  engineCalls();
+  skin.log.clear();
+  matrix->LeaveScene(false);
+  EXPECT_EQ(engineCalls(), (Calls{"GroovePlay,0", "SetPlaybackType,1"}));
+  EXPECT_FALSE(matrix->matrixPlay);
+  EXPECT_FALSE(matrix->isClicky);
+  EXPECT_EQ(state("DM_PLAY"), "passive");
+  EXPECT_EQ(state("DM_METRONOME"), "passive");
+  EXPECT_EQ(skin.calls("ShowButtonPushed"), Calls{"ShowButtonPushed DM_STOP"});
+  EXPECT_EQ(skin.calls("PushButton"), Calls{});
+  EXPECT_EQ(skin.calls("SetButtonStateAndSend"), Calls{});
+
+  skin.log.clear();
+  matrix->LeaveScene(false);
+  EXPECT_EQ(engineCalls(), Calls{}) << "nothing on, nothing done";
+  EXPECT_EQ(skin.calls("ShowButtonPushed"), Calls{});
+  EXPECT_EQ(skin.calls("SetButtonState"), Calls{});
+}
+
 TEST_F(Matrix, SwitchesLabelsAndQuietElements) {
   toggle("DM_METRONOME", "active");
   toggle("DM_RECORD", "active");

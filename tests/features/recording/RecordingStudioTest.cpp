@@ -305,6 +305,30 @@ TEST_F(RecordingStudio, StopAtATitlesEndWithAButtonHeldElsewhereDoesNotPlayAgain
   EXPECT_EQ(skin.states[index("RS_GRABBING_PLAY")], "passive");
 }
 
+// Leaving the studio stops the grab and puts the metronome out by the
+// studio's own members: nothing is pressed or set loudly through the skin.
+TEST_F(RecordingStudio, LeavingTheStudioStopsTheGrabAndTheMetronomeItself) {
+  FakeDrive drive;
+  world.services().cdPlayer.setMci(drive.mci());
+  studio->FillTitleList();
+  click("RS_GRABBING_PLAY", "active");
+  click("RS_METRO", "active");
+  ASSERT_TRUE(studio->grabPlay);
+  ASSERT_TRUE(studio->isClicky);
+  studio->fillList = true;
+  skin.log.clear();
+  studio->LeaveScene(false);
+  EXPECT_FALSE(studio->grabPlay);
+  EXPECT_FALSE(studio->isClicky);
+  EXPECT_FALSE(studio->fillList);
+  EXPECT_EQ(app.state.PlaybackTypeMask[1], 0);
+  EXPECT_EQ(skin.states[index("RS_METRO")], "passive");
+  EXPECT_EQ(skin.states[index("RS_GRABBING_PLAY")], "passive");
+  EXPECT_EQ(skin.calls("ShowButtonPushed"), kit::Log{"ShowButtonPushed RS_GRABBING_STOP"});
+  EXPECT_EQ(skin.calls("PushButton"), kit::Log{});
+  EXPECT_EQ(skin.calls("SetButtonStateAndSend"), kit::Log{});
+}
+
 TEST_F(RecordingStudio, WithoutADiscTheTitleListSaysNoCd) {
   studio->FillTitleList();
   EXPECT_EQ(titles().entries, std::vector<std::string>{"No CD"});

@@ -1,4 +1,6 @@
-// Leaving a scene: what is stopped, and how, for each scene being left.
+// Leaving a scene: the arrangement stops as the scene switch asks, and the
+// owner of the scene being left is asked to stop its own; nothing is pressed
+// or set loudly through the skin.
 #include "OrganizerFixture.h"
 
 using namespace scenetest;
@@ -7,27 +9,27 @@ namespace {
 
 class LeavingScene : public OrganizerTest {
  protected:
-  // What OrganizePlay did: the pushes and loud state changes, the
-  // arranger's quiet stop and the engine's main-play stop.
-  Log leave(const std::string& from, const std::string& to) {
+  // What OrganizePlay did: the arranger's stops, the owners' leaving (with
+  // `owners`), and any press or loud setting through the skin.
+  Log leave(const std::string& from, const std::string& to, bool owners = true) {
     organizer.actualScene = from;
     skin.log.clear();
     log.clear();
-    forgetEngineCalls();
     organizer.OrganizePlay(to);
     Log out;
     for (const auto& l : skin.log)
       if (l.rfind("PushButton", 0) == 0 || l.rfind("SetButtonStateAndSend ", 0) == 0) out.push_back(l);
     for (const auto& l : log)
-      if (l == "qb_Arranger.TuStop") out.push_back(l);
-    for (const auto& l : engineCalls({"MainPlay"})) out.push_back(l);
+      if ((owners && l.find(".LeaveScene") != std::string::npos) || l == "qb_Arranger.stopPushed" ||
+          l == "qb_Arranger.TuStop")
+        out.push_back(l);
     return out;
   }
 };
 
 TEST_F(LeavingScene, TheArrangementKeepsPlayingOnlyBetweenMainAndMixer) {
   arranger.isPlaying = true;
-  const std::string stop = "PushButton " + std::to_string(arranger.STOP_I);
+  const std::string stop = "qb_Arranger.stopPushed";
   struct Case {
     const char* from;
     const char* to;
@@ -44,68 +46,30 @@ TEST_F(LeavingScene, TheArrangementKeepsPlayingOnlyBetweenMainAndMixer) {
       {"MAIN", "Ende", {stop}},
       {"HYPERGENERATOR", "SAMPLEPOOL", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(leave(c.from, c.to), c.done) << c.from << " -> " << c.to;
+  for (const Case& c : cases) EXPECT_EQ(leave(c.from, c.to, false), c.done) << c.from << " -> " << c.to;
 }
 
-TEST_F(LeavingScene, TheSceneBeingLeftStopsItsOwnSound) {
-  studio.Playing = true;
-  studio.grabPlay = true;
-  studio.isClicky = true;
-  studio.fillList = true;
-  editor.playEditor = true;
-  editor.isClicky = true;
-  editor.isA = true;
-  voice.isSpeaking = true;
-  hyper.isClicky = true;
-  bass.isClicky = true;
-  matrix.isClicky = true;
-  for (int32_t play : {hyper.PLAY_I, bass.PLAY_I, noise.PLAY_I, matrix.PLAY_I}) skin.states[play] = "active";
+TEST_F(LeavingScene, TheOwnerOfTheSceneLeftStopsItsOwn) {
   struct Case {
     const char* from;
     const char* to;
     Log done;
   } cases[] = {
-      {"RECORDINGSTUDIO", "MAIN", {"PushButton 261", "PushButton 262", "SetButtonStateAndSend 263 passive force"}},
-      {"FXBOX",
-       "MAIN",
-       {"PushButton 251", "SetButtonStateAndSend 252 passive force", "SetButtonStateAndSend 253 passive force"}},
-      // Another page of the effects studio: never the editor's STOP.
-      {"FXBOX", "FXBOX", {"SetButtonStateAndSend 252 passive force", "SetButtonStateAndSend 253 passive force"}},
-      {"VOICEGENERATOR", "MAIN", {"PushButton 271"}},
-      {"ANIMATOR", "MAIN", {"MainPlay,0"}},
-      {"BASSGENERATOR", "MAIN", {"PushButton 222", "SetButtonStateAndSend 223 passive force"}},
-      {"HYPERGENERATOR", "HYPERGENERATOR", {"PushButton 212", "SetButtonStateAndSend 213 passive force"}},
-      {"NOISEGENERATOR", "MAIN", {"PushButton 232"}},
-      {"DRUMMATRIX", "MAIN", {"PushButton 242", "SetButtonStateAndSend 243 passive force"}},
-      {"MAIN", "HYPERGENERATOR", {}},
-      {"DRUMPADS", "MAIN", {}},
-      {"MIXER", "MAIN", {}},
+      {"RECORDINGSTUDIO", "MAIN", {"qb_RecordingStudio.LeaveScene"}},
+      {"FXBOX", "MAIN", {"qb_SampleEditor.LeaveScene"}},
+      // Another page of the same scene: the owner hears that it stays.
+      {"FXBOX", "fxbox", {"qb_SampleEditor.LeaveScene same"}},
+      {"HYPERGENERATOR", "HYPERGENERATOR", {"qb_HyperGenerator.LeaveScene same"}},
+      {"VOICEGENERATOR", "MAIN", {"qB_VoiceGenerator.LeaveScene"}},
+      {"ANIMATOR", "MAIN", {"qb_3DStudio.LeaveScene"}},
+      {"BASSGENERATOR", "MAIN", {"qb_BassGenerator.LeaveScene"}},
+      {"NOISEGENERATOR", "MAIN", {"qb_NoiseGenerator.LeaveScene"}},
+      {"DRUMMATRIX", "Ende", {"qb_DrumMatrix.LeaveScene"}},
+      {"MAIN", "HYPERGENERATOR", {"qb_Arranger.LeaveScene"}},
+      // Opening the pool leaves every scene's sound running.
+      {"FXBOX", "SAMPLEPOOL", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(leave(c.from, c.to), c.done) << c.from << " -> " << c.to;
-  EXPECT_FALSE(studio.fillList);
-}
-
-TEST_F(LeavingScene, NothingPlaysNothingIsStopped) {
-  for (const char* from : {"RECORDINGSTUDIO", "FXBOX", "VOICEGENERATOR", "BASSGENERATOR", "HYPERGENERATOR",
-                           "NOISEGENERATOR", "DRUMMATRIX"})
-    EXPECT_EQ(leave(from, "MAIN"), Log{}) << from;
-  // The 3D studio's main play is stopped in any case.
-  EXPECT_EQ(leave("ANIMATOR", "MAIN"), Log{"MainPlay,0"});
-}
-
-TEST_F(LeavingScene, AMoveToTheEditorsTimePageLeavesItsMetronomeAndA) {
-  editor.isClicky = true;
-  editor.isA = true;
-  editor.actualSubScene = "TIME";
-  EXPECT_EQ(leave("FXBOX", "FXBOX"), Log{});
-}
-
-TEST_F(LeavingScene, TheGeneratorsPlayStateIsReadFromItsPlayButton) {
-  hyper.isClicky = false;
-  skin.states[hyper.PLAY_I] = "passive";
-  EXPECT_EQ(leave("HYPERGENERATOR", "MAIN"), Log{});
-  skin.states[hyper.PLAY_I] = "active";
-  EXPECT_EQ(leave("HYPERGENERATOR", "MAIN"), Log{"PushButton 212"});
 }
 
 TEST_F(LeavingScene, OpeningThePoolStopsOnlyItsPreListen) {

@@ -96,6 +96,7 @@ class Noted : public Base {
  public:
   Noted(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
   void SecondInit() override { note("SecondInit"); }
+  void LeaveScene(bool samePlace) override { note(samePlace ? "LeaveScene same" : "LeaveScene"); }
 
  protected:
   void note(const std::string& what) { log_->push_back(name_ + "." + what); }
@@ -107,6 +108,7 @@ class NotedArranger : public Noted<ArrangerController> {
  public:
   using Noted::Noted;
   void TuStop() override { note("TuStop"); }
+  void stopPushed() override { note("stopPushed"); }
 };
 
 class NotedPool : public Noted<SamplePoolController> {
@@ -116,6 +118,7 @@ class NotedPool : public Noted<SamplePoolController> {
     note("ChangePool " + scene + (force ? " force" : ""));
   }
   void SetPoolDefaults() override { note("SetPoolDefaults"); }
+  void categoryPushed(int32_t button) override { note("categoryPushed " + std::to_string(button)); }
 };
 
 class NotedRecording : public Noted<RecordingStudioController> {

@@ -196,7 +196,12 @@ TEST_F(OrganizerTest, TheFirstPoolOpeningPushesTheScenesDefaultCategory) {
     log.clear();
     skin.log.clear();
     organizer.SzenenUmschalten("SAMPLEPOOL");
-    EXPECT_EQ(skin.calls("PushButton"), c.pushed ? Log{"PushButton " + std::to_string(c.pushed)} : Log{}) << c.scene;
+    // The pool shows the category as a click on it would, nothing pressed through the skin.
+    Log pushed;
+    for (const std::string& line : log)
+      if (line.rfind("qb_SamplePool.categoryPushed", 0) == 0) pushed.push_back(line);
+    EXPECT_EQ(pushed, c.pushed ? Log{"qb_SamplePool.categoryPushed " + std::to_string(c.pushed)} : Log{}) << c.scene;
+    EXPECT_EQ(skin.calls("PushButton"), Log{}) << c.scene;
     EXPECT_TRUE(noted("qb_SamplePool.SetPoolDefaults")) << c.scene;
     EXPECT_FALSE(noted("qb_SamplePool.ChangePool " + std::string(c.scene))) << c.scene;
     EXPECT_FALSE(pool.firstPool) << c.scene;
