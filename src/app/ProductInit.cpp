@@ -126,7 +126,8 @@ void UniMatrix::InitProduktSecond() {
   });
   guarded([&] { s.FxStudioRect = rectOf(skin, arrangerIndex(&ArrangerController::FXSTUDIO_I)); });
   guarded([&] { s.SamplePoolSceneIndex = organizer().GetSceneIndex(s.SceneSamplePool); });
-  for (const auto& [field, key] : kMessageTexts) guarded([&] { s.*field = skin.GetKonstante(key); });
+  for (const auto& [field, key] : kMessageTexts)
+    guarded([&, &field = field, &key = key] { s.*field = skin.GetKonstante(key); });
 }
 
 int32_t UniMatrix::GetNameIndex(std::string_view elementName) {

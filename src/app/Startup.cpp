@@ -341,7 +341,7 @@ void UniMatrix::makeWorkingFolders() {
       {&AppState::VideoFolder, "..\\..\\VIDEO\\"},
   };
   for (const auto& [field, relative] : folders)
-    guarded([&] {
+    guarded([&, &field = field, &relative = relative] {
       s.*field = tools.NormalizePath(tools.AddPaths(s.ProgramFolder, relative));
       // A folder not made now fails the first write into it, which tells.
       if (!tools.CheckDir(s.*field)) static_cast<void>(plat::files::createFolder(s.*field));

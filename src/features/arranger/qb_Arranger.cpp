@@ -304,7 +304,7 @@ bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
                                                   {'S', "K_SAVE_MIX"}};
   for (const auto& [letter, entry] : entries)
     if (keyCode == letter) {
-      guarded([&] { OrganizeContextMenu(entry); });
+      guarded([&, &entry = entry] { OrganizeContextMenu(entry); });
       return true;
     }
   return false;

@@ -71,7 +71,8 @@ void qb_SampleEditor::FillPresetComboBoxes() {
                                                {CHORUS_COMBOBOX_I, cListIndex}, {ECHO_COMBOBOX_I, eListIndex},
                                                {REVERB_COMBOBOX_I, rListIndex}, {COMBOBOX_PRESET_I, aListIndex}};
   for (const auto& [combo, entry] : shown)
-    guarded([&] { f.ComboBox2_SetText(combo, f.ComboBox2_GetItemText(combo, entry), ""); });
+    guarded(
+        [&, &combo = combo, &entry = entry] { f.ComboBox2_SetText(combo, f.ComboBox2_GetItemText(combo, entry), ""); });
 }
 
 void qb_SampleEditor::SetPresetStrings() {
@@ -95,7 +96,7 @@ void qb_SampleEditor::SetUserStringsGlobal() {
   if (!app_.persistenceMaster || table.size() < 51) return;
   for (const auto& [prefix, base] : kUserKeys)
     for (int32_t i = 1; i <= 5; ++i)
-      guarded([&] {
+      guarded([&, &base = base, &prefix = prefix] {
         table[std::size_t(base + i)] = app_.persistenceMaster->GetPersistantValue(prefix + t::zeroPadded(i, 2), kGroup);
       });
 }
@@ -105,7 +106,7 @@ void qb_SampleEditor::GetUserStringsGlobal() {
   if (!app_.persistenceMaster || table.size() < 51) return;
   for (const auto& [prefix, base] : kUserKeys)
     for (int32_t i = 1; i <= 5; ++i)
-      guarded([&] {
+      guarded([&, &base = base, &prefix = prefix] {
         app_.persistenceMaster->SetPersistantValue(kGroup, prefix + t::zeroPadded(i, 2), table[std::size_t(base + i)]);
       });
 }
@@ -410,8 +411,8 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   for (const auto& [key, field] : fields) {
     const std::string v = get(key);
     if (!numeric(v)) continue;
-    guarded([&] { f.TextEdit_SetTextSilent(field, v); });
-    guarded([&] { TakeValues(field); });
+    guarded([&, &field = field] { f.TextEdit_SetTextSilent(field, v); });
+    guarded([&, &field = field] { TakeValues(field); });
   }
   // 15: the metronome and A sound only while the Time page shows, and no
   // start shows it: whatever the last run left, they start out.
@@ -496,8 +497,8 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
   const std::pair<int32_t, int32_t> fields[] = {{22, NEW_TUNE_TEXT_I}, {23, WS_NEW_TEXT_I}};  // 9, 10
   for (const auto& [column, field] : fields) {
     if (!numeric(r[std::size_t(column)])) continue;
-    guarded([&] { f.TextEdit_SetTextSilent(field, r[std::size_t(column)]); });
-    guarded([&] { TakeValues(field); });
+    guarded([&, &column = column, &field = field] { f.TextEdit_SetTextSilent(field, r[std::size_t(column)]); });
+    guarded([&, &field = field] { TakeValues(field); });
   }
   lock("UB_UnlockButton");             // 11
   for (std::size_t i = 0; i < 8; ++i)  // 12

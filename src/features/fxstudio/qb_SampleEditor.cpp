@@ -694,8 +694,8 @@ void qb_SampleEditor::showEditorTimes() {
   if (!arranger || !t::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) return;
   for (const auto& [element, text] :
        {std::pair{arranger->DISPLAY_TIME_I, shown.TimeText}, std::pair{arranger->DISPLAY_TAKT_I, shown.PosText}}) {
-    guarded([&] { facade().SetText(element, text, "", ""); });
-    guarded([&] { facade().RefreshElement(element); });
+    guarded([&, &element = element, &text = text] { facade().SetText(element, text, "", ""); });
+    guarded([&, &element = element] { facade().RefreshElement(element); });
   }
 }
 

@@ -125,7 +125,8 @@ void qB_VoiceGenerator::GetVGPresetsGlobal() {
       {"vgTune", std::to_string(tuneScroll)},
       {"vgVol", std::to_string(volScroll)},
   };
-  for (const auto& [key, value] : values) guarded([&] { store->SetPersistantValue(kSettingsGroup, key, value); });
+  for (const auto& [key, value] : values)
+    guarded([&, &key = key, &value = value] { store->SetPersistantValue(kSettingsGroup, key, value); });
 }
 
 void qB_VoiceGenerator::KeepWorkCopy() {
@@ -177,7 +178,8 @@ void qB_VoiceGenerator::SetVGPresetsGlobal() {
   for (const auto& [key, element] : scrollers) {
     const auto v = text::parseNumber(stored(key));
     // A stored 0 is taken as no value: the scroller keeps its default.
-    if (v && text::toInt32(*v) != 0) guarded([&] { facade().SetScrollerValue(element, text::toInt32(*v)); });
+    if (v && text::toInt32(*v) != 0)
+      guarded([&, &element = element] { facade().SetScrollerValue(element, text::toInt32(*v)); });
   }
 }
 

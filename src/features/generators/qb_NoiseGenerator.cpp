@@ -376,7 +376,7 @@ void qb_NoiseGenerator::tellPad(bool always) {
     auto& [sent, set] = sends[n];
     if (!always && v == *sent) continue;
     *sent = v;
-    guarded([&] { set(v); });
+    guarded([&, &set = set] { set(v); });
   }
 }
 

@@ -74,7 +74,7 @@ void qb_Mixer::ScrollTracks(int32_t offset, bool paint, bool onlyMute) {
                                                           {"MX_CHOR_", 1000.0 - ch->chorusSend},
                                                           {"MX_REV_", 1000.0 - ch->reverbSend}};
       for (const auto& [name, value] : scrollers)
-        guarded([&] { skin.SetScrollerValueSilent(nameIndex(name + n), value, paint); });
+        guarded([&, &name = name, &value = value] { skin.SetScrollerValueSilent(nameIndex(name + n), value, paint); });
     }
     guarded([&] { skin.SetButtonStateSilent(nameIndex("MX_MUTE" + n), ch->muteState, paint); });
     guarded([&] { skin.SetButtonStateSilent(nameIndex("MX_SOLO" + n), ch->soloState, paint); });

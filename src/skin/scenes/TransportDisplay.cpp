@@ -34,7 +34,7 @@ void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
                                                          {arranger.DISPLAY_TAKT_LAB_I, labels.barLabel},
                                                          {arranger.DISPLAY_TIME_LAB_I, labels.timeLabel}};
   for (const auto& [element, key] : fields)
-    guarded([&] {
+    guarded([&, &element = element, &key = key] {
       n_.skin.SetText(element, n_.skin.GetKonstante(std::string(key)), "", "");
       n_.skin.RefreshElement(element);
     });
