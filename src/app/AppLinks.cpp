@@ -153,6 +153,10 @@ std::string FoundationLink::GetApplicationSpecialValue(std::string_view key) {
   return main_.skinEngine().GetApplicationSpecialValue(std::string(key));
 }
 
+void FoundationLink::Ask(const Question& question) {
+  if (auto* m = message(main_)) m->Ask(question);
+}
+
 void FoundationLink::setAnswerTo(int32_t answerTo) {
   if (auto* m = message(main_)) m->answerTo = answerTo;
 }

@@ -34,22 +34,6 @@
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 
-namespace {
-
-// Answer codes whose Enter and Space press the first button.
-bool enterAnswers(int32_t answerTo) {
-  return answerTo >= 1 && answerTo <= skin::scenes::MessageController::kLoseWorkAnswer && answerTo != 10 &&
-         answerTo != 12 && answerTo != 14 && answerTo != 18;
-}
-
-bool escPressesSecondButton(int32_t answerTo) {
-  for (int32_t code : {9, 10, 11, 15, 20, 21, skin::scenes::MessageController::kLoseWorkAnswer})
-    if (answerTo == code) return true;
-  return false;
-}
-
-}  // namespace
-
 UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 
 UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
@@ -204,11 +188,7 @@ qB_Archiv* UniMatrix::archivePane() {
 void UniMatrix::dialogEnter() {
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
-  if (enterAnswers(message->answerTo)) {
-    skinEngine().PushButton(message->BUTTON1_I);
-  } else {
-    closeDialog(false);
-  }
+  pressDialogButton(*message, message->question().enter);
 }
 
 void UniMatrix::dialogEscape() {
@@ -238,11 +218,17 @@ void UniMatrix::dialogEscape() {
 }
 
 void UniMatrix::cancelDialog(const skin::scenes::MessageController& message) {
-  if (escPressesSecondButton(message.answerTo)) {
-    skinEngine().PushButton(message.BUTTON2_I);
-  } else {
+  pressDialogButton(message, message.question().esc);
+}
+
+// The button's own command closes the dialog and tells the answer; with no
+// button to press the dialog closes unanswered.
+void UniMatrix::pressDialogButton(const skin::scenes::MessageController& message, int32_t button) {
+  const int32_t elements[] = {message.BUTTON1_I, message.BUTTON2_I, message.BUTTON3_I};
+  if (button >= 1 && button <= 3)
+    skinEngine().PushButton(elements[button - 1]);
+  else
     closeDialog(false);
-  }
 }
 
 // The dialog answers as cancel; a scene laid over the screen goes by its own
@@ -277,11 +263,7 @@ void UniMatrix::dialogSpace() {
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
-  if (enterAnswers(message->answerTo)) {
-    skinEngine().PushButton(message->BUTTON1_I);
-  } else {
-    closeDialog(false);
-  }
+  pressDialogButton(*message, message->question().enter);
 }
 
 // Takes the dialog scene down without an answer; an Esc note shows the

@@ -280,8 +280,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogEscape();
   void dialogSpace();
   void closeDialog(bool showPointer);
-  // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
+  // The dialog's cancel: the button Esc presses on the question, else it goes without an answer.
   void cancelDialog(const skin::scenes::MessageController& message);
+  // Presses button 1 to 3 of the dialog; any other closes it unanswered.
+  void pressDialogButton(const skin::scenes::MessageController& message, int32_t button);
   // The X of a scene whose controller does not take it.
   void closeSceneOf(int32_t elementIndex);
 

@@ -28,7 +28,6 @@ struct AnswerRoute {
 void mainModule(AppContext& app, void (FeatureController::*member)(int32_t), int32_t button) {
   if (FeatureController* c = app.features.mainModule()) (c->*member)(button);
 }
-void endProgram(AppContext& app, int32_t button) { mainModule(app, &FeatureController::EndProgram_Answer, button); }
 void updateQuestion(AppContext& app, int32_t button) {
   mainModule(app, &FeatureController::UpdateQuestion_Answer, button);
 }
@@ -36,16 +35,13 @@ void insertCd(AppContext& app, int32_t) {
   if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
 }
 void ejectCd(AppContext& app, int32_t button) { app.services->cdPlayer.EjectCDb4Play_Answer(button); }
-// Yes to the discard question as the program ends lets go all the run's unsaved work goes with.
-void killMix(AppContext& app, int32_t button) {
-  if (button == 1) keptwork::discardWord();
-  mainModule(app, &FeatureController::KillMix_Answer, button);
-}
 void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
 constexpr AnswerRoute kAnswerRoutes[] = {
-    {11, 1, endProgram}, {11, 2, endProgram}, {13, 1, updateQuestion}, {18, 1, insertCd},
-    {19, 1, ejectCd},    {20, 1, killMix},    {20, 2, killMix},        {23, 1, exitApplication},
+    {13, 1, updateQuestion},
+    {18, 1, insertCd},
+    {19, 1, ejectCd},
+    {23, 1, exitApplication},
 };
 
 void callFeature(FeatureController& c, AnswerMember member, int32_t button, const std::string& text, bool check) {
@@ -82,6 +78,22 @@ void routeAnswer(AppContext& app, int32_t code, int32_t button, const std::strin
   }
   for (const AnswerRoute& r : kAnswerRoutes)
     if (r.code == code && r.button == button) return r.call(app, button);
+}
+
+// The question an answer code stands for: the buttons its keys press and
+// the answer member it calls.
+Question numberedQuestion(AppContext& app, int32_t code) {
+  Question q;
+  q.enter = code >= 1 && code <= skin::scenes::MessageController::kLoseWorkAnswer && code != 10 && code != 12 &&
+                    code != 14 && code != 18
+                ? 1
+                : 0;
+  q.esc = 0;
+  for (int32_t c : {9, 10, 11, 15, 20, 21})
+    if (code == c) q.esc = 2;
+  if (code != -1)
+    q.answer = [&app, code](const QuestionAnswer& a) { routeAnswer(app, code, a.button, a.text, a.checked); };
+  return q;
 }
 
 }  // namespace
@@ -176,23 +188,38 @@ void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton
   }
 }
 
-void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                             const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                             bool CheckStatus) {
-  const bool notice = button2.empty() && label1.empty() && checkLabel.empty() && answerTo == -1;
+void qb_Message::Ask(Question question) {
+  if (question.name) return askName(std::move(question));
+  const bool notice = question.isNotice();
   const bool holdsScenes = !std::exchange(nextLeavesScenesFree, false) || !notice;
   noteMessageShown();
   if (notice && noticeShown_ && messageInUse) {
-    pendingNotices_.push_back({Titel, label2, button1});
+    pendingNotices_.push_back(std::move(question));
     return;
   }
   noticeShown_ = notice;
-  checkState = CheckStatus;
-  const bool withLabel1 = !label1.empty(), withButton2 = !button2.empty(), withCheck = !checkLabel.empty();
+  checkState = question.checked;
+  question_ = std::move(question);
+  const Question& q = question_;
+  const bool withLabel1 = !q.label.empty(), withButton2 = !q.button2.empty(), withCheck = !q.checkLabel.empty();
   ShowDialogParts(false, withLabel1, withButton2, withCheck, true, false);
-  FillMessageDialog(Titel, label2, button1, label1, withButton2 ? button2 : std::string(),
-                    withCheck ? checkLabel : std::string(), withCheck && CheckStatus);
+  FillMessageDialog(q.title, q.text, q.button1, q.label, withButton2 ? q.button2 : std::string(),
+                    withCheck ? q.checkLabel : std::string(), withCheck && q.checked);
   showSequence(holdsScenes);
+}
+
+void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
+                             const std::string& button2, const std::string& label1, const std::string& checkLabel,
+                             bool CheckStatus) {
+  Question q = numberedQuestion(app_, answerTo);
+  q.title = Titel;
+  q.text = label2;
+  q.button1 = button1;
+  q.button2 = button2;
+  q.label = label1;
+  q.checkLabel = checkLabel;
+  q.checked = CheckStatus;
+  Ask(std::move(q));
 }
 
 void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
@@ -212,21 +239,35 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
 void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
                           const std::string& button1, const std::string& label1, const std::string& button2,
                           const std::string& button3, bool) {
-  lastName_ = {answerTo, Titel, button1, label1, button2, button3};
+  Question q = numberedQuestion(app_, answerTo);
+  q.title = Titel;
+  q.text = label2;
+  q.name = edit;
+  q.button1 = button1;
+  q.label = label1;
+  q.button2 = button2;
+  q.button3 = button3;
+  Ask(std::move(q));
+}
+
+void qb_Message::askName(Question question) {
+  lastName_ = question;
   isEditing = true;
   noticeShown_ = false;
-  ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
-  FillEditDialog(Titel, label2, edit, button1, label1, button2, button3);
+  question_ = std::move(question);
+  const Question& q = question_;
+  ShowDialogParts(true, !q.label.empty(), !q.button2.empty() || !q.button3.empty(), false, true, !q.button3.empty());
+  FillEditDialog(q.title, q.text, *q.name, q.button1, q.label, q.button2, q.button3);
   showSequence();
 }
 
 void qb_Message::AskNameAgain(const std::string& textKey, const std::string& typed) {
   noteMessageShown();
-  answerTo = lastName_.answerTo;
-  const NameQuestion q = lastName_;
-  std::string reason = textKey;
-  guarded([&] { reason = master().GetKonstante(textKey); });
-  ShowEdit(q.title, reason, typed, q.button1, q.label1, q.button2, q.button3, false);
+  Question q = lastName_;
+  q.text = textKey;
+  guarded([&] { q.text = master().GetKonstante(textKey); });
+  q.name = typed;
+  Ask(std::move(q));
 }
 
 void qb_Message::FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,
@@ -246,6 +287,8 @@ void qb_Message::FillEditDialog(const std::string& Titel, const std::string& lab
 }
 
 void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& label2) {
+  // Answered by no one: the asker or Esc closes it.
+  question_ = Question::notice(Titel, label2, {});
   ShowDialogParts(false, false, false, false, false, false);
   setText(TITLEMOVER_I, Titel);
   setText(LABEL2_I, label2);
@@ -255,10 +298,9 @@ void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& lab
 }
 
 void qb_Message::ShowNotice(const std::string& textKey, const std::string& detail) {
-  answerTo = -1;
   guarded([&] {
     const std::string text = master().GetKonstante(textKey) + (detail.empty() ? std::string() : "\r\n" + detail);
-    ShowMessage(master().GetKonstante("M_TITLE"), text, master().GetKonstante("M_OK"), "", "", "", false);
+    Ask(Question::notice(master().GetKonstante("M_TITLE"), text, master().GetKonstante("M_OK")));
   });
 }
 
@@ -271,9 +313,18 @@ void qb_Message::AskBeforeLosing(const std::string& textKey, const std::string& 
     yes = master().GetKonstante("M_YES");
     no = master().GetKonstante("M_NO");
   });
-  losing_ = {kind, std::move(goOn)};
-  answerTo = kLoseWorkAnswer;
-  ShowMessage(title, text, yes, no, "", "", false);
+  Question q;
+  q.title = std::move(title);
+  q.text = std::move(text);
+  q.button1 = std::move(yes);
+  q.button2 = std::move(no);
+  q.esc = 2;
+  q.answer = [kind, goOn = std::move(goOn)](const QuestionAnswer& a) {
+    if (a.button != 1) return;
+    keptwork::word(kind);
+    if (goOn) goOn();
+  };
+  Ask(std::move(q));
 }
 
 void qb_Message::showSequence(bool holdsScenes) {
@@ -326,15 +377,8 @@ void qb_Message::answer(int32_t button) {
   guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
-  if (answerTo == kLoseWorkAnswer) {
-    Losing losing = std::exchange(losing_, {});
-    if (button == 1) {
-      keptwork::word(losing.kind);
-      if (losing.goOn) guarded([&] { losing.goOn(); });
-    }
-  } else {
-    guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
-  }
+  // A copy: the answer may ask the next question, which takes this one's place.
+  if (const auto told = question_.answer) guarded([&] { told({button, editText, checkState}); });
   isEditing = false;
   showNextNotice();
 }
@@ -344,8 +388,7 @@ void qb_Message::showNextNotice() {
   if (messageInUse) return;
   noticeShown_ = false;
   if (pendingNotices_.empty()) return;
-  const Notice next = pendingNotices_.front();
+  Question next = std::move(pendingNotices_.front());
   pendingNotices_.pop_front();
-  answerTo = -1;
-  ShowMessage(next.title, next.text, next.button, "", "", "", false);
+  Ask(std::move(next));
 }

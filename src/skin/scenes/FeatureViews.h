@@ -18,6 +18,7 @@
 #include "control/FeatureController.h"
 #include "control/SampleEditorController.h"
 #include "engine/ProxyNeighbours.h"
+#include "foundation/Question.h"
 
 namespace skin::scenes {
 
@@ -293,7 +294,13 @@ class MessageController : public FeatureController {
   // it leaves the scenes beneath taking the mouse, so that the work's own
   // Stop stays in reach; the keys still go to the notice alone.
   bool nextLeavesScenesFree = false;
-  int32_t BUTTON1_I = 0, BUTTON2_I = 0;
+  int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
+
+  // Shows the question over whatever screen is up and returns at once; a
+  // notice that comes while another is up waits until that one closes.
+  virtual void Ask(Question question) { (void)question; }
+  // The question shown or shown last: what Enter and Esc press on it.
+  const Question& question() const { return question_; }
 
   // Once the dialog has closed: the next notice of those that came while
   // one was up, if any.
@@ -320,8 +327,8 @@ class MessageController : public FeatureController {
     (void)title, (void)text, (void)edit, (void)button1, (void)label, (void)button2, (void)button3, (void)capitals;
   }
 
-  // The last name dialog up again, with the same answer code, title and
-  // buttons: the text of `textKey` (why no file can have the name) for its
+  // The last name question up again, with the same title, buttons and
+  // answer: the text of `textKey` (why no file can have the name) for its
   // question and the typed name standing in its field to be mended.
   virtual void AskNameAgain(const std::string& textKey, const std::string& typed) { (void)textKey, (void)typed; }
 
@@ -336,6 +343,9 @@ class MessageController : public FeatureController {
   virtual void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) {
     (void)textKey, (void)kind, (void)goOn;
   }
+
+ protected:
+  Question question_;
 };
 
 }  // namespace skin::scenes
