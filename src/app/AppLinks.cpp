@@ -157,18 +157,6 @@ void FoundationLink::Ask(const Question& question) {
   if (auto* m = message(main_)) m->Ask(question);
 }
 
-void FoundationLink::setAnswerTo(int32_t answerTo) {
-  if (auto* m = message(main_)) m->answerTo = answerTo;
-}
-
-void FoundationLink::ShowMessage(std::string_view title, std::string_view text, std::string_view button1,
-                                 std::string_view button2, std::string_view label, std::string_view checkBoxLabel,
-                                 bool checkBoxState) {
-  if (auto* m = message(main_))
-    m->ShowMessage(std::string(title), std::string(text), std::string(button1), std::string(button2),
-                   std::string(label), std::string(checkBoxLabel), checkBoxState);
-}
-
 MessageBoxAnswer FoundationLink::MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) {
   using plat::msgbox::Answer;
   const Answer a = plat::msgbox::show(

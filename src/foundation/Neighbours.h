@@ -33,12 +33,6 @@ class MessageDialogCalls {
   virtual ~MessageDialogCalls() = default;
   // qb_Message.Ask: the skinned dialog scene asks the question, shown modally; returns at once.
   virtual void Ask(const Question& /*question*/) {}
-  // qb_Message.answerTo: the answer routine of the next dialog (-1 none).
-  virtual void setAnswerTo(int32_t /*answerTo*/) {}
-  // qb_Message.ShowMessage: the skinned dialog scene, shown modally; returns at once.
-  virtual void ShowMessage(std::string_view /*title*/, std::string_view /*text*/, std::string_view /*button1*/,
-                           std::string_view /*button2*/, std::string_view /*label*/, std::string_view /*checkBoxLabel*/,
-                           bool /*checkBoxState*/) {}
 };
 
 enum class MessageBoxButtons { Ok, YesNo };

@@ -100,13 +100,17 @@ TEST_F(MediaPlayers, CdPlayerWithoutADisc) {
   studio_.log.clear();
   cd.EjectCDb4Play();
   EXPECT_TRUE(doorOpen());
-  EXPECT_EQ(dialog_.calls,
-            (std::vector<std::string>{"answerTo 19", "ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
-  cd.EjectCDb4Play_Answer(2);
-  cd.EjectCDb4Play_Answer(3);
+  EXPECT_EQ(dialog_.calls, (std::vector<std::string>{"ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
+  // Enter presses OK, which tries again; Esc only closes.
+  const Question asked = dialog_.asked;
+  EXPECT_EQ(asked.enter, 1);
+  EXPECT_EQ(asked.esc, 0);
+  ASSERT_TRUE(asked.answer);
+  asked.answer({2});
+  asked.answer({3});
   EXPECT_TRUE(doorOpen());
   EXPECT_TRUE(studio_.log.empty());
-  cd.EjectCDb4Play_Answer(1);
+  asked.answer({1});
   EXPECT_FALSE(doorOpen());
   EXPECT_EQ(studio_.log, std::vector<std::string>{"FillTitleList"});
 

@@ -34,13 +34,11 @@ void updateQuestion(AppContext& app, int32_t button) {
 void insertCd(AppContext& app, int32_t) {
   if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
 }
-void ejectCd(AppContext& app, int32_t button) { app.services->cdPlayer.EjectCDb4Play_Answer(button); }
 void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
 constexpr AnswerRoute kAnswerRoutes[] = {
     {13, 1, updateQuestion},
     {18, 1, insertCd},
-    {19, 1, ejectCd},
     {23, 1, exitApplication},
 };
 
