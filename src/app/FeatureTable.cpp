@@ -330,7 +330,6 @@ const FeatureRow kFeatures[] = {
                      .buttonKey = 'L'}}},
         .initScene = "SAMPLEPOOL",
         .presence = &AppState::HasSamplePool,
-        .answers = {{{7, 1, A::SampleName}, {16, 1, A::DeleteSample}}},
         .takesDrops = true,
         .keepsSamples = true,
     }),
