@@ -463,8 +463,10 @@ class ProgramTest : public ::testing::Test {
   // place of the person's work (Record over a take not saved) answered Yes.
   void letWorkGo() {
     auto* message = main->features().find<qb_Message>();
-    if (message != nullptr && message->messageInUse &&
-        message->answerTo == skin::scenes::MessageController::kLoseWorkAnswer)
+    if (message == nullptr || !message->messageInUse) return;
+    const std::string& asked = message->question().text;
+    const std::string lost = main->skinEngine().GetKonstante("M_KILLWORK");
+    if (asked.size() >= lost.size() && asked.compare(asked.size() - lost.size(), lost.size(), lost) == 0)
       keys("key down RETURN\nkey up RETURN\n");
   }
   // The demo installation's sound library beside the test's program folder.

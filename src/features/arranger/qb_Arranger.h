@@ -190,8 +190,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void OpenOptions();
 
   // ---- file dialogs and their OK actions
-  // The discard question with its text `lost`, which names the work it would lose.
-  void askDiscard(int32_t answerCode, const std::string& lost);
+  // The discard question naming what would be `lost`: its Yes and No go to
+  // `answer`, Esc presses the button `esc` names (0 none).
+  void askDiscard(const std::string& lost, int32_t esc, void (qb_Arranger::*answer)(int32_t));
   void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {}, const std::string& p2 = {});
   std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
   void normalCursor();
