@@ -108,7 +108,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasBassGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 1,
-        .answers = {{{1, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
@@ -209,7 +208,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasHyperGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 4,
-        .answers = {{{4, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
@@ -351,7 +349,6 @@ const FeatureRow kFeatures[] = {
                      .buttonKey = 'V',
                      .menu = "MA_VOICEGENERATOR_CM"}}},
         .presence = &AppState::HasVoiceGenerator,
-        .answers = {{{8, 1, A::SampleName}}},
         .writeGlobalSettings = [](FeatureController& c, S&) { as<qB_VoiceGenerator>(c).GetVGPresetsGlobal(); },
     }),
     featureRow<qb_Message>({
@@ -378,7 +375,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasNoiseGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 2,
-        .answers = {{{24, 1, A::SampleName}, {24, 3, A::SampleName}}},
     }),
     featureRow<qb_ShortCuts>({
         .name = "qb_ShortCuts",

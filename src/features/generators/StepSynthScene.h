@@ -23,7 +23,6 @@ struct StepSynthNames {
   const char* scene;         // "HYPERGENERATOR"
   const char* trackElement;  // the rectangle of the engine's arranger view
   const char* saveKind;      // first part of the proposed file name
-  int32_t answerCode;        // the save-name dialog's answer code
   int32_t engineMatrix;      // 1 hyper, 2 bass
   int32_t displayMode;       // the transport display's record of the scene
   const char* metroKey;      // settings group 2
