@@ -170,7 +170,6 @@ const FeatureRow kFeatures[] = {
         .pages = {"DRUMPADS", "DRUMMATRIX"},
         .loadedAtStart = {"DRUMPADS"},
         .presence = &AppState::HasDrumPads,
-        .answers = {{{3, 1, A::SampleName}}},
         .keys = KeyReach::Everywhere,
         .takesDrops = true,
         .writeGlobalSettings = [](FeatureController& c,
@@ -302,7 +301,6 @@ const FeatureRow kFeatures[] = {
             .presence = &AppState::HasSampleEditor,
             .secondInitAtStart = StartSecondInit::Late,
             .startRank = 5,
-            .answers = {{{6, 1, A::SampleName}}},
             .takesDrops = true,
             .writeGlobalSettings =
                 [](FeatureController& c, S&) {
