@@ -404,7 +404,8 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
     control().UserFunctionLL("SetSelection", int32_t(c.selStart), int32_t(c.selLength));
     studio->OrganizeContextMenu("K_SAVE_SAMPLE");
     ASSERT_TRUE(message.isEditing) << "the name is asked";
-    message.question().answer({1, c.typed});
+    const Question asked = message.question();  // the answer may ask the next question
+    asked.answer({1, c.typed});
     EXPECT_TRUE(plat::text::equalsNoCase(studio->savePath, c.file)) << studio->savePath;
     plat::waveeditor::WaveData saved;
     ASSERT_TRUE(saved.load(c.file));

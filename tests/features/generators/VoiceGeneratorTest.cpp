@@ -463,7 +463,8 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
     ASSERT_FALSE(dialog->shown.empty());
     ASSERT_TRUE(dialog->question().answer);
     calls.clear();
-    dialog->question().answer({c.button, c.typed});
+    const Question asked = dialog->question();  // the answer may ask the next question
+    asked.answer({c.button, c.typed});
     const bool rendered = has(calls, "speak Play Your Music Loud!");
     EXPECT_EQ(rendered, *c.target != 0) << c.typed;
     if (rendered) {

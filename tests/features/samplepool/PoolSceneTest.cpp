@@ -297,7 +297,8 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
   // Esc keeps them; Yes, Enter's button, deletes.
   EXPECT_EQ(dialogs.question().esc, 0);
   EXPECT_EQ(dialogs.question().enter, 1);
-  dialogs.question().answer({1});
+  const Question asked = dialogs.question();  // the answer may ask the next question
+  asked.answer({1});
   EXPECT_EQ(cat().find("Mine A"), 0);
   EXPECT_EQ(cat().find("Mine C"), 0);
   EXPECT_NE(cat().find("Kick"), 0);
