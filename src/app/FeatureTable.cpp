@@ -277,7 +277,6 @@ const FeatureRow kFeatures[] = {
         .initScene = "RECORDINGSTUDIO",
         .pages = {"RECORDINGREC", "RECORDINGGRAB"},
         .presence = &AppState::HasRecordingStudio,
-        .answers = {{{5, 1, A::SampleName}, {15, 1, A::DeleteSample}, {15, 2, A::DeleteSample}}},
     }),
     featureRow<qb_SampleEditor>(
         {
