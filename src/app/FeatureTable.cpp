@@ -21,7 +21,6 @@
 namespace {
 
 using S = SettingsAccess;
-using A = AnswerMember;
 
 // The hooks get the row's own controller.
 template <class C>

@@ -42,7 +42,6 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
     hooks_.makeController = [](const FeatureRow& row, AppContext& app) { return row.make(app); };
   app_.services = &services_;
   app_.setMain(this);
-  app_.features.setMainModule(this);
   app_.setOrganizer(&links_.organizer);
   makeLoopParts();
 }

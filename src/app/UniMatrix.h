@@ -110,15 +110,13 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // ---- end of the program
   int32_t AskEndProgram() override;
-  void EndProgram_Answer(int32_t button) override;
-  void KillMix_Answer(int32_t button) override;
+  void EndProgram_Answer(int32_t button);
+  void KillMix_Answer(int32_t button);
   void SongSaved() override;
   bool WriteSettings() override;
   std::string WorkToLose(bool programEnds) override;
   void OpenWebPage(const std::string& address) override;
   void AskForUpdate() {}
-  // The sound-library disc notice's answer: the mix settings are applied again.
-  void InsertCD_Answer() override { FindSoundBlockB(); }
 
   // ---- keys
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ControllerRecorders.h"
@@ -58,6 +59,18 @@ inline bool inOrder(const Log& all, const Log& wanted) {
     ++at;
   }
   return true;
+}
+
+// A name question of no feature's, answered by no one: the field with
+// `proposed`, OK and Cancel.
+inline Question plainNameQuestion(std::string text, std::string proposed) {
+  Question q;
+  q.title = "Name";
+  q.text = std::move(text);
+  q.name = std::move(proposed);
+  q.button1 = "OK";
+  q.button2 = "Cancel";
+  return q;
 }
 
 // A fresh installation, or one a week of a person's use left (weekOfUse).

@@ -15,85 +15,6 @@ namespace {
 
 constexpr const char* kDialogScene = "DIALOGBOX";
 
-// The answers of the main module's questions and the CD player's; the
-// features' answers are routed by the feature table's rows. A code or button
-// without a route only closes the dialog.
-using Answer = void (*)(AppContext& app, int32_t button);
-struct AnswerRoute {
-  int32_t code;
-  int32_t button;
-  Answer call;
-};
-
-void mainModule(AppContext& app, void (FeatureController::*member)(int32_t), int32_t button) {
-  if (FeatureController* c = app.features.mainModule()) (c->*member)(button);
-}
-void updateQuestion(AppContext& app, int32_t button) {
-  mainModule(app, &FeatureController::UpdateQuestion_Answer, button);
-}
-void insertCd(AppContext& app, int32_t) {
-  if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
-}
-void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
-
-constexpr AnswerRoute kAnswerRoutes[] = {
-    {13, 1, updateQuestion},
-    {18, 1, insertCd},
-    {23, 1, exitApplication},
-};
-
-void callFeature(FeatureController& c, AnswerMember member, int32_t button, const std::string& text, bool check) {
-  switch (member) {
-    case AnswerMember::SampleName:
-      c.DLT001_SampleName_Answer(button, text);
-      break;
-    case AnswerMember::DeleteSample:
-      c.DLS005_DeleteSample_Answer(button);
-      break;
-    case AnswerMember::HelpMe:
-      c.HelpMe_Answer(button, check);
-      break;
-    // Yes to the discard question before another song lets the song's unsaved work go.
-    case AnswerMember::MixKillerLoad:
-      if (button == 1) keptwork::songWord();
-      c.MixKiller_Answer_LM(button);
-      break;
-    case AnswerMember::MixKillerReset:
-      if (button == 1) keptwork::songWord();
-      c.MixKiller_Answer_RA(button);
-      break;
-    case AnswerMember::None:
-      break;
-  }
-}
-
-// A feature's route first, then the program's own.
-void routeAnswer(AppContext& app, int32_t code, int32_t button, const std::string& text, bool check) {
-  const auto [feature, member] = app.features.answerRoute(code, button);
-  if (member != AnswerMember::None) {
-    if (feature != nullptr) callFeature(*feature, member, button, text, check);
-    return;
-  }
-  for (const AnswerRoute& r : kAnswerRoutes)
-    if (r.code == code && r.button == button) return r.call(app, button);
-}
-
-// The question an answer code stands for: the buttons its keys press and
-// the answer member it calls.
-Question numberedQuestion(AppContext& app, int32_t code) {
-  Question q;
-  q.enter = code >= 1 && code <= skin::scenes::MessageController::kLoseWorkAnswer && code != 10 && code != 12 &&
-                    code != 14 && code != 18
-                ? 1
-                : 0;
-  q.esc = 0;
-  for (int32_t c : {9, 10, 11, 15, 20, 21})
-    if (code == c) q.esc = 2;
-  if (code != -1)
-    q.answer = [&app, code](const QuestionAnswer& a) { routeAnswer(app, code, a.button, a.text, a.checked); };
-  return q;
-}
-
 }  // namespace
 
 void qb_Message::FirstInit() {
@@ -206,20 +127,6 @@ void qb_Message::Ask(Question question) {
   showSequence(holdsScenes);
 }
 
-void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                             const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                             bool CheckStatus) {
-  Question q = numberedQuestion(app_, answerTo);
-  q.title = Titel;
-  q.text = label2;
-  q.button1 = button1;
-  q.button2 = button2;
-  q.label = label1;
-  q.checkLabel = checkLabel;
-  q.checked = CheckStatus;
-  Ask(std::move(q));
-}
-
 void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
                                    const std::string& label1, const std::string& button2, const std::string& checkLabel,
                                    bool CheckStatus) {
@@ -232,20 +139,6 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
   if (checkLabel.empty()) return;
   setText(LABEL3_I, checkLabel);
   guarded([&] { master().SetButtonStateSilent(CHECKBOX_I, CheckStatus ? "active" : "passive", true); });
-}
-
-void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
-                          const std::string& button1, const std::string& label1, const std::string& button2,
-                          const std::string& button3, bool) {
-  Question q = numberedQuestion(app_, answerTo);
-  q.title = Titel;
-  q.text = label2;
-  q.name = edit;
-  q.button1 = button1;
-  q.label = label1;
-  q.button2 = button2;
-  q.button3 = button3;
-  Ask(std::move(q));
 }
 
 void qb_Message::askName(Question question) {

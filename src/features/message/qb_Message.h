@@ -29,13 +29,6 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
                       int32_t elementIndex, const std::string& scrollValue) override;
 
   void Ask(Question question) override;
-  void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                   const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                   bool CheckStatus) override;
-  // kS: the proposed name in capitals.
-  void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
-                const std::string& button1, const std::string& label1, const std::string& button2,
-                const std::string& button3, bool kS) override;
   void AskNameAgain(const std::string& textKey, const std::string& typed) override;
   void ShowEscMessage(const std::string& Titel, const std::string& label2) override;
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
@@ -45,7 +38,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   // one was up, if any.
   void showNextNotice() override;
 
-  // What an answer member receives: the name the field shows, the check-box state.
+  // What the answer is told: the name the field shows, the check-box state.
   const std::string& enteredText() const { return editText; }
   bool checkBoxState() const { return checkState; }
 

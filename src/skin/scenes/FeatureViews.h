@@ -287,7 +287,6 @@ class MessageController : public FeatureController {
  public:
   using PublishedView = MessageController;
   bool messageInUse = false;
-  int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
   bool isEditing = false;   // a name dialog is up
   bool escMessage = false;  // an Esc note is shown
   // The next notice tells of work still under way (a take being recorded):
@@ -306,26 +305,9 @@ class MessageController : public FeatureController {
   // one was up, if any.
   virtual void showNextNotice() {}
 
-  // A notice or question with one or two buttons and an optional check box;
-  // an empty button2 shows one button, an empty checkLabel no check box.
-  virtual void ShowMessage(const std::string& title, const std::string& text, const std::string& button1,
-                           const std::string& button2, const std::string& label, const std::string& checkLabel,
-                           bool checkState) {
-    (void)title, (void)text, (void)button1, (void)button2, (void)label, (void)checkLabel, (void)checkState;
-  }
-
   // A notice with one OK button and no answer: the text of `textKey`, and
   // `detail` (a file name, say) on a line of its own when given.
   virtual void ShowNotice(const std::string& textKey, const std::string& detail = {}) { (void)textKey, (void)detail; }
-
-  // A name dialog with the text field and one to three buttons; `capitals`
-  // shows the proposed name in capitals, and that is the name an unchanged
-  // field hands back.
-  virtual void ShowEdit(const std::string& title, const std::string& text, const std::string& edit,
-                        const std::string& button1, const std::string& label, const std::string& button2,
-                        const std::string& button3, bool capitals) {
-    (void)title, (void)text, (void)edit, (void)button1, (void)label, (void)button2, (void)button3, (void)capitals;
-  }
 
   // The last name question up again, with the same title, buttons and
   // answer: the text of `textKey` (why no file can have the name) for its
@@ -339,7 +321,6 @@ class MessageController : public FeatureController {
   // person's work, named by the text of `textKey`: Yes gives the person's
   // word to let the work of `kind` go and goes on through the door (`goOn`),
   // No keeps the work and goes nowhere. Without a dialog nothing is lost.
-  static constexpr int32_t kLoseWorkAnswer = 25;
   virtual void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) {
     (void)textKey, (void)kind, (void)goOn;
   }
