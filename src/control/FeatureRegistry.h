@@ -1,9 +1,9 @@
 #pragma once
 // The feature controllers of one run, as the start-up made them from the
-// feature table: found by their row, by the scene a row owns
-// or as the view they publish; a feature reaches another only through that
-// view. A view nobody publishes is a stand-in of its class, which handles
-// nothing and publishes 0, false and "".
+// feature table: found by their row, by the scene a row owns or as the view
+// they publish; a feature reaches another only through that view. A view
+// nobody publishes is a stand-in of its class, which handles nothing and
+// publishes 0, false and "".
 #include <algorithm>
 #include <cstdint>
 #include <memory>
