@@ -62,9 +62,10 @@ inline bool inOrder(const Log& all, const Log& wanted) {
 }
 
 // A name question of no feature's, answered by no one: the field with
-// `proposed`, OK and Cancel.
+// `proposed`, OK and Cancel; Enter and Esc close it.
 inline Question plainNameQuestion(std::string text, std::string proposed) {
   Question q;
+  q.enter = 0;
   q.title = "Name";
   q.text = std::move(text);
   q.name = std::move(proposed);
