@@ -173,7 +173,7 @@ TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhol
       run(keys + "type " + std::string(typed.substr(from)) + "\n");
       enter();
       ASSERT_TRUE(message().messageInUse) << "the dialog went away";
-      EXPECT_TRUE(message().isEditing) << "the name is asked again";
+      EXPECT_TRUE(message().question().name) << "the name is asked again";
       EXPECT_EQ(skin().TextEdit_GetText(field), r.typed);
       EXPECT_EQ(messageShown(), text(r.reason));
       EXPECT_EQ(wavesIn(d.folder), before);

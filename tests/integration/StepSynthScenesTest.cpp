@@ -133,7 +133,7 @@ TEST_F(StepSynthSceneTest, ANameNoFileCanHaveIsAskedForAgainWithTheReason) {
       script(std::string(round == 1 ? "type " + c.typed + "\n" : "") + "key down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(300));
       ASSERT_TRUE(message->messageInUse) << "the dialog went away, round " << round;
-      EXPECT_TRUE(message->isEditing) << "the name is asked again";
+      EXPECT_TRUE(message->question().name) << "the name is asked again";
       EXPECT_EQ(skin.TextEdit_GetText(field), c.typed);
       EXPECT_NE(textShown("DB_LABEL2").find(skin.GetKonstante(c.key)), std::string::npos) << textShown("DB_LABEL2");
     }
