@@ -174,7 +174,7 @@ TEST_F(MediaPlayers, OnlyATrueAnswerIsADisc) {
     EXPECT_TRUE(cd.try_) << answer;
     cd.EjectCDb4Play();  // the user is asked for a disc
     EXPECT_EQ(std::count(studio_.log.begin(), studio_.log.end(), "FillTitleList"), 0) << answer;
-    EXPECT_EQ(dialog_.calls.size(), 2u) << answer;
+    EXPECT_EQ(dialog_.calls.size(), 1u) << answer;  // the question, once
   }
   // A disc that says so is ejected, and closing the door on one fills the list.
   TableMci drive;
