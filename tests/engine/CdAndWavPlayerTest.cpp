@@ -106,11 +106,11 @@ TEST_F(MediaPlayers, CdPlayerWithoutADisc) {
   EXPECT_EQ(asked.enter, 1);
   EXPECT_EQ(asked.esc, 0);
   ASSERT_TRUE(asked.answer);
-  asked.answer({2});
-  asked.answer({3});
+  asked.answer({2, "", false});
+  asked.answer({3, "", false});
   EXPECT_TRUE(doorOpen());
   EXPECT_TRUE(studio_.log.empty());
-  asked.answer({1});
+  asked.answer({1, "", false});
   EXPECT_FALSE(doorOpen());
   EXPECT_EQ(studio_.log, std::vector<std::string>{"FillTitleList"});
 

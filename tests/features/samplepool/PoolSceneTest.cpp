@@ -298,7 +298,7 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
   EXPECT_EQ(dialogs.question().esc, 0);
   EXPECT_EQ(dialogs.question().enter, 1);
   const Question asked = dialogs.question();  // the answer may ask the next question
-  asked.answer({1});
+  asked.answer({1, "", false});
   EXPECT_EQ(cat().find("Mine A"), 0);
   EXPECT_EQ(cat().find("Mine C"), 0);
   EXPECT_NE(cat().find("Kick"), 0);
