@@ -148,16 +148,8 @@ std::string FoundationLink::GetApplicationSpecialValue(std::string_view key) {
   return main_.skinEngine().GetApplicationSpecialValue(std::string(key));
 }
 
-void FoundationLink::setAnswerTo(int32_t answerTo) {
-  if (auto* m = message(main_)) m->answerTo = answerTo;
-}
-
-void FoundationLink::ShowMessage(std::string_view title, std::string_view text, std::string_view button1,
-                                 std::string_view button2, std::string_view label, std::string_view checkBoxLabel,
-                                 bool checkBoxState) {
-  if (auto* m = message(main_))
-    m->ShowMessage(std::string(title), std::string(text), std::string(button1), std::string(button2),
-                   std::string(label), std::string(checkBoxLabel), checkBoxState);
+void FoundationLink::Ask(const Question& question) {
+  if (auto* m = message(main_)) m->Ask(question);
 }
 
 MessageBoxAnswer FoundationLink::MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) {

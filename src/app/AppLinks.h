@@ -72,9 +72,7 @@ class FoundationLink : public SkinEngineCalls, public MessageDialogCalls, public
   int32_t UniversalBefehl(std::string_view word) override;
   std::string GetKonstante(std::string_view key) override;
   std::string GetApplicationSpecialValue(std::string_view key) override;
-  void setAnswerTo(int32_t answerTo) override;
-  void ShowMessage(std::string_view title, std::string_view text, std::string_view button1, std::string_view button2,
-                   std::string_view label, std::string_view checkBoxLabel, bool checkBoxState) override;
+  void Ask(const Question& question) override;
   MessageBoxAnswer MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) override;
 
  private:

@@ -3,10 +3,13 @@
 // a take or a sample's edits not saved); a confirmed end sets the exit flag,
 // which ends the main loop. What a door would lose is told here for every
 // door: the end's and those that put another song in the current one's place.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/Settings.h"
 #include "app/UniMatrix.h"
+#include "control/KeptWork.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -17,8 +20,19 @@
 
 namespace {
 
-constexpr int32_t kEndProgramAnswer = 11;
-constexpr int32_t kKillMixAnswer = 20;
+// Yes or No, Enter Yes and Esc No; `answer` is told Yes (1) and No (2).
+Question yesOrNo(const AppState& s, std::string text, std::function<void(int32_t)> answer) {
+  Question q;
+  q.title = s.TextTitle;
+  q.text = std::move(text);
+  q.button1 = s.TextYes;
+  q.button2 = s.TextNo;
+  q.esc = 2;
+  q.answer = [answer = std::move(answer)](const QuestionAnswer& a) {
+    if (a.button == 1 || a.button == 2) answer(a.button);
+  };
+  return q;
+}
 
 }  // namespace
 
@@ -29,8 +43,7 @@ int32_t UniMatrix::AskEndProgram() {
   guarded([&] { text = skinEngine().GetKonstante("M_ENDPROGRAMM"); });
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr) return 0;
-  guarded([&] { message->answerTo = kEndProgramAnswer; });
-  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
+  guarded([&] { message->Ask(yesOrNo(s, text, [this](int32_t button) { EndProgram_Answer(button); })); });
   return 0;
 }
 
@@ -90,8 +103,13 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
   }
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr) return;
-  guarded([&] { message->answerTo = kKillMixAnswer; });
-  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
+  // Yes lets go all the run's unsaved work goes with.
+  guarded([&] {
+    message->Ask(yesOrNo(s, text, [this](int32_t button) {
+      if (button == 1) keptwork::discardWord();
+      KillMix_Answer(button);
+    }));
+  });
 }
 
 void UniMatrix::KillMix_Answer(int32_t button) {

@@ -21,7 +21,6 @@
 namespace {
 
 using S = SettingsAccess;
-using A = AnswerMember;
 
 // The hooks get the row's own controller.
 template <class C>
@@ -81,11 +80,6 @@ const FeatureRow kFeatures[] = {
                     {.shows = SceneShows::Screen, .ownSlot = false, .changesPool = true}}},
         .initScene = "MAIN",
         .presence = &AppState::HasArranger,
-        .answers = {{{9, 1, A::HelpMe},
-                     {9, 2, A::HelpMe},
-                     {21, 1, A::MixKillerLoad},
-                     {21, 2, A::MixKillerLoad},
-                     {22, 1, A::MixKillerReset}}},
         .keys = KeyReach::Everywhere,
         .takesDrops = true,
     }),
@@ -113,7 +107,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasBassGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 1,
-        .answers = {{{1, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
@@ -176,7 +169,6 @@ const FeatureRow kFeatures[] = {
         .pages = {"DRUMPADS", "DRUMMATRIX"},
         .loadedAtStart = {"DRUMPADS"},
         .presence = &AppState::HasDrumPads,
-        .answers = {{{3, 1, A::SampleName}}},
         .keys = KeyReach::Everywhere,
         .takesDrops = true,
         .writeGlobalSettings = [](FeatureController& c,
@@ -214,7 +206,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasHyperGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 4,
-        .answers = {{{4, 1, A::SampleName}}},
         .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
@@ -285,7 +276,6 @@ const FeatureRow kFeatures[] = {
         .initScene = "RECORDINGSTUDIO",
         .pages = {"RECORDINGREC", "RECORDINGGRAB"},
         .presence = &AppState::HasRecordingStudio,
-        .answers = {{{5, 1, A::SampleName}, {15, 1, A::DeleteSample}, {15, 2, A::DeleteSample}}},
     }),
     featureRow<qb_SampleEditor>(
         {
@@ -309,7 +299,6 @@ const FeatureRow kFeatures[] = {
             .presence = &AppState::HasSampleEditor,
             .secondInitAtStart = StartSecondInit::Late,
             .startRank = 5,
-            .answers = {{{6, 1, A::SampleName}}},
             .takesDrops = true,
             .writeGlobalSettings =
                 [](FeatureController& c, S&) {
@@ -330,7 +319,6 @@ const FeatureRow kFeatures[] = {
                      .buttonKey = 'L'}}},
         .initScene = "SAMPLEPOOL",
         .presence = &AppState::HasSamplePool,
-        .answers = {{{7, 1, A::SampleName}, {16, 1, A::DeleteSample}}},
         .takesDrops = true,
         .keepsSamples = true,
     }),
@@ -357,7 +345,6 @@ const FeatureRow kFeatures[] = {
                      .buttonKey = 'V',
                      .menu = "MA_VOICEGENERATOR_CM"}}},
         .presence = &AppState::HasVoiceGenerator,
-        .answers = {{{8, 1, A::SampleName}}},
         .writeGlobalSettings = [](FeatureController& c, S&) { as<qB_VoiceGenerator>(c).GetVGPresetsGlobal(); },
     }),
     featureRow<qb_Message>({
@@ -384,7 +371,6 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasNoiseGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 2,
-        .answers = {{{24, 1, A::SampleName}, {24, 3, A::SampleName}}},
     }),
     featureRow<qb_ShortCuts>({
         .name = "qb_ShortCuts",

@@ -320,8 +320,7 @@ void UniMatrix::tellUnreadableSkinFiles(const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
     body += (i > 0 ? ", " : "") + plat::files::fileName(names[i]);
   if (names.size() > kNamesShown) body += " (+" + std::to_string(names.size() - kNamesShown) + ")";
-  message->answerTo = -1;
-  message->ShowMessage(skin.GetKonstante("M_TITLE"), body, skin.GetKonstante("M_OK"), "", "", "", false);
+  message->Ask(Question::notice(skin.GetKonstante("M_TITLE"), body, skin.GetKonstante("M_OK")));
 }
 
 void UniMatrix::playIntroVideos() {

@@ -34,22 +34,6 @@
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 
-namespace {
-
-// Answer codes whose Enter and Space press the first button.
-bool enterAnswers(int32_t answerTo) {
-  return answerTo >= 1 && answerTo <= skin::scenes::MessageController::kLoseWorkAnswer && answerTo != 10 &&
-         answerTo != 12 && answerTo != 14 && answerTo != 18;
-}
-
-bool escPressesSecondButton(int32_t answerTo) {
-  for (int32_t code : {9, 10, 11, 15, 20, 21, skin::scenes::MessageController::kLoseWorkAnswer})
-    if (answerTo == code) return true;
-  return false;
-}
-
-}  // namespace
-
 UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 
 UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
@@ -58,7 +42,6 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
     hooks_.makeController = [](const FeatureRow& row, AppContext& app) { return row.make(app); };
   app_.services = &services_;
   app_.setMain(this);
-  app_.features.setMainModule(this);
   app_.setOrganizer(&links_.organizer);
   makeLoopParts();
 }
@@ -204,11 +187,7 @@ qB_Archiv* UniMatrix::archivePane() {
 void UniMatrix::dialogEnter() {
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
-  if (enterAnswers(message->answerTo)) {
-    message->answerPushed(1);
-  } else {
-    closeDialog(false);
-  }
+  pressDialogButton(*message, message->question().enter);
 }
 
 void UniMatrix::dialogEscape() {
@@ -238,11 +217,16 @@ void UniMatrix::dialogEscape() {
 }
 
 void UniMatrix::cancelDialog(skin::scenes::MessageController& message) {
-  if (escPressesSecondButton(message.answerTo)) {
-    message.answerPushed(2);
-  } else {
+  pressDialogButton(message, message.question().esc);
+}
+
+// The dialog shows the button pushed, closes and tells the answer; with no
+// button to press it closes unanswered.
+void UniMatrix::pressDialogButton(skin::scenes::MessageController& message, int32_t button) {
+  if (button >= 1 && button <= 3)
+    message.answerPushed(button);
+  else
     closeDialog(false);
-  }
 }
 
 // The dialog answers as cancel; a scene laid over the screen goes by its own
@@ -276,11 +260,7 @@ void UniMatrix::dialogSpace() {
   auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
-  if (enterAnswers(message->answerTo)) {
-    message->answerPushed(1);
-  } else {
-    closeDialog(false);
-  }
+  pressDialogButton(*message, message->question().enter);
 }
 
 // Takes the dialog scene down without an answer; an Esc note shows the

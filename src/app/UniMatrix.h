@@ -110,15 +110,13 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // ---- end of the program
   int32_t AskEndProgram() override;
-  void EndProgram_Answer(int32_t button) override;
-  void KillMix_Answer(int32_t button) override;
+  void EndProgram_Answer(int32_t button);
+  void KillMix_Answer(int32_t button);
   void SongSaved() override;
   bool WriteSettings() override;
   std::string WorkToLose(bool programEnds) override;
   void OpenWebPage(const std::string& address) override;
   void AskForUpdate() {}
-  // The sound-library disc notice's answer: the mix settings are applied again.
-  void InsertCD_Answer() override { FindSoundBlockB(); }
 
   // ---- keys
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;
@@ -280,8 +278,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogEscape();
   void dialogSpace();
   void closeDialog(bool showPointer);
-  // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
+  // The dialog's cancel: the button Esc presses on the question, else it goes without an answer.
   void cancelDialog(skin::scenes::MessageController& message);
+  // Presses button 1 to 3 of the dialog; any other closes it unanswered.
+  void pressDialogButton(skin::scenes::MessageController& message, int32_t button);
   // The X of a scene whose controller does not take it.
   void closeSceneOf(int32_t elementIndex);
 

@@ -144,19 +144,6 @@ class FeatureController {
   // The pool group the library's list shows; 0 when none.
   virtual int32_t ShownSampleGroup() { return 0; }
 
-  // ---- answer members: the dialog scene's answer code names the member;
-  // button is 1, 2 or 3.
-  virtual void DLT001_SampleName_Answer(int32_t button, const std::string& text) { (void)button, (void)text; }
-  virtual void DLS005_DeleteSample_Answer(int32_t button) { (void)button; }
-  virtual void MixKiller_Answer_LM(int32_t button) { (void)button; }
-  virtual void MixKiller_Answer_RA(int32_t button) { (void)button; }
-  virtual void HelpMe_Answer(int32_t button, bool checkState) { (void)button, (void)checkState; }
-  // The main module's own questions.
-  virtual void EndProgram_Answer(int32_t button) { (void)button; }
-  virtual void KillMix_Answer(int32_t button) { (void)button; }
-  virtual void UpdateQuestion_Answer(int32_t button) { (void)button; }
-  virtual void InsertCD_Answer() {}
-
   // ---- a generator's step matrix, which the main loop keeps in step with
   // the engine while the generator's scene shows.
   // The engine's pattern into the matrix: with `reportedOnly` (every pass)

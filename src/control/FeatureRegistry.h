@@ -1,9 +1,9 @@
 #pragma once
 // The feature controllers of one run, as the start-up made them from the
-// feature table: found by their row, by the scene a row owns, by answer code
-// or as the view they publish; a feature reaches another only through that
-// view. A view nobody publishes is a stand-in of its class, which handles
-// nothing and publishes 0, false and "".
+// feature table: found by their row, by the scene a row owns or as the view
+// they publish; a feature reaches another only through that view. A view
+// nobody publishes is a stand-in of its class, which handles nothing and
+// publishes 0, false and "".
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,7 @@ class FeatureRegistry {
   FeatureRegistry& operator=(const FeatureRegistry&) = delete;
 
   // The controller made for the row (nullptr: none was made, the row still
-  // owns its prefixes and answers); it is of the row's class or derived from it.
+  // owns its prefixes); it is of the row's class or derived from it.
   void add(const FeatureRow& row, FeatureController* controller) {
     entries_.push_back({&row, row.name, controller, row.classTag, row.viewTag});
   }
@@ -63,10 +63,6 @@ class FeatureRegistry {
     return std::find(initialised_.begin(), initialised_.end(), controller) != initialised_.end();
   }
   const std::vector<Entry>& entries() const { return entries_; }
-
-  // The main module, which answers its own questions like a controller.
-  void setMainModule(FeatureController* main) { main_ = main; }
-  FeatureController* mainModule() { return main_; }
 
   // The controller made for a table row; nullptr when none was.
   FeatureController* of(const FeatureRow& row) {
@@ -129,15 +125,6 @@ class FeatureRegistry {
     return nobody_;
   }
 
-  // The controller and member an answer code and button call; nullptr when no feature owns them.
-  std::pair<FeatureController*, AnswerMember> answerRoute(int32_t code, int32_t button) {
-    for (const Entry& e : entries_)
-      if (e.row != nullptr)
-        for (const AnswerRoute& r : e.row->answers)
-          if (r.code != 0 && r.code == code && r.button == button) return {e.controller, r.member};
-    return {nullptr, AnswerMember::None};
-  }
-
  private:
   std::pair<const Entry*, const SceneOfFeature*> rowOfScene(std::string_view scene) const {
     if (scene.empty()) return {nullptr, nullptr};
@@ -151,6 +138,5 @@ class FeatureRegistry {
   std::vector<Entry> entries_;
   std::vector<const FeatureController*> initialised_;
   std::vector<std::pair<const void*, std::unique_ptr<FeatureController>>> standIns_;
-  FeatureController* main_ = nullptr;
   FeatureController nobody_;
 };

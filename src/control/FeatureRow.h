@@ -36,15 +36,6 @@ constexpr const void* typeTag() {
   return &kTypeTag<T>;
 }
 
-// The protocol member an answer code calls on the feature that owns it.
-enum class AnswerMember { None, SampleName, DeleteSample, HelpMe, MixKillerLoad, MixKillerReset };
-
-struct AnswerRoute {
-  int32_t code = 0;  // 0: no route
-  int32_t button = 0;
-  AnswerMember member = AnswerMember::None;
-};
-
 // What the main scene's transport display shows while a scene is in front:
 // whose texts (the mode: 1 the song's, and one each for the scenes with texts
 // of their own), under which labels (text keys; "" clears the label).
@@ -210,7 +201,6 @@ struct FeatureRow {
   bool AppState::*presence = nullptr;
   StartSecondInit secondInitAtStart = StartSecondInit::None;
   int32_t startRank = 0;  // order within the late SecondInits
-  std::array<AnswerRoute, 5> answers{};
   KeyReach keys = KeyReach::Scene;
   // Sounds dropped on its scenes go to its TakeSoundDrop; on a scene whose
   // row says no, a drop is refused with a message.

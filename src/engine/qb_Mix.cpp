@@ -64,9 +64,8 @@ void qb_Mix::showMessage(std::string_view textKey, std::string_view path) {
   if (workCopy_) return;
   SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
   MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
-  dialog.setAnswerTo(-1);
-  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(path),
-                     skin.GetKonstante("M_OK"), "", "", "", false);
+  dialog.Ask(Question::notice(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(path),
+                              skin.GetKonstante("M_OK")));
 }
 
 // ---------------------------------------------------------------- version, author, title

@@ -101,9 +101,12 @@ void qb_cdPlayer::EjectCDb4Play() {
   SendMCI("Set CDaudio door open");
   SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
   MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
-  dialog.setAnswerTo(kInsertDiscAnswer);
-  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_INSERT_AUDIOCD"), skin.GetKonstante("M_OK"), "",
-                     "", "", false);
+  // OK (Enter) tries again once the disc is in; Esc lets it be.
+  Question q =
+      Question::notice(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_INSERT_AUDIOCD"), skin.GetKonstante("M_OK"));
+  q.enter = 1;
+  q.answer = [this](const QuestionAnswer& a) { EjectCDb4Play_Answer(a.button); };
+  dialog.Ask(q);
 }
 
 void qb_cdPlayer::EjectCDb4Play_Answer(int32_t answer) {

@@ -19,9 +19,6 @@ class FoundationContext;
 
 class qb_cdPlayer {
  public:
-  // The dialog answer code that routes button 1 of the insert-disc question to EjectCDb4Play_Answer.
-  static constexpr int32_t kInsertDiscAnswer = 19;
-
   explicit qb_cdPlayer(FoundationContext& foundation, MciSendString send = systemMci());
   qb_cdPlayer(const qb_cdPlayer&) = delete;
   qb_cdPlayer& operator=(const qb_cdPlayer&) = delete;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Question.h"
+
 class SkinEngineCalls {
  public:
   virtual ~SkinEngineCalls() = default;
@@ -29,12 +31,8 @@ class EngineProxyCalls {
 class MessageDialogCalls {
  public:
   virtual ~MessageDialogCalls() = default;
-  // qb_Message.answerTo: the answer routine of the next dialog (-1 none).
-  virtual void setAnswerTo(int32_t /*answerTo*/) {}
-  // qb_Message.ShowMessage: the skinned dialog scene, shown modally; returns at once.
-  virtual void ShowMessage(std::string_view /*title*/, std::string_view /*text*/, std::string_view /*button1*/,
-                           std::string_view /*button2*/, std::string_view /*label*/, std::string_view /*checkBoxLabel*/,
-                           bool /*checkBoxState*/) {}
+  // qb_Message.Ask: the skinned dialog scene asks the question, shown modally; returns at once.
+  virtual void Ask(const Question& /*question*/) {}
 };
 
 enum class MessageBoxButtons { Ok, YesNo };

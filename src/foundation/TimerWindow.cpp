@@ -132,7 +132,6 @@ void iconForm::DarvoCall() {
   // An answer left holds an earlier request's task id, which no one takes for this job's.
   static_cast<void>(plat::files::deleteFile(programFile(kResultFile)));
   tv::TV_RemoveAll();
-  context.neighbours.messageDialog().setAnswerTo(-1);
   skin.UniversalBefehl("UB_UpdateWindow");
 
   // The 3D rendering makes the picture track that the interleaving then

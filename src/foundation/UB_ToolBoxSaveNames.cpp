@@ -132,9 +132,8 @@ void UB_ToolBox::NoFileFound(std::string_view pfad) { FileMessage("M_WAVE_SAMLEP
 void UB_ToolBox::FileMessage(std::string_view textKey, std::string_view pfad) {
   SkinEngineCalls& skin = context_.neighbours.skinEngine();
   MessageDialogCalls& dialog = context_.neighbours.messageDialog();
-  dialog.setAnswerTo(-1);
-  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(pfad),
-                     skin.GetKonstante("M_OK"), "", "", "", false);
+  dialog.Ask(Question::notice(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(pfad),
+                              skin.GetKonstante("M_OK")));
 }
 
 void UB_ToolBox::WriteFailed(std::string_view pfad) {

@@ -42,7 +42,7 @@ TEST(ControllerProtocol, UnbuiltControllerAnswersNothing) {
   FeatureController& controller = message;
   EXPECT_EQ(controller.TakeCommand("c", "v", "DB_BUTTON1", 4, ""), 0);
   EXPECT_EQ(controller.TakeEvent("MatrixEvent", "DB_X", 1, {1, 1, 0, 0}), 0);
-  EXPECT_EQ(message.answerTo, -1);
+  EXPECT_FALSE(message.question().answer) << "no answer to tell";
   message.FirstInit();  // without a main module every name is unknown
   EXPECT_EQ(message.BUTTON1_I, -1);
 }

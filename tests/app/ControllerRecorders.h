@@ -73,14 +73,16 @@ class Recording : public T {
 };
 
 // The dialog scene as far as these tests need it: it shows a question by
-// logging it and then counts as shown.
+// logging it, with the buttons Enter and Esc press, and then counts as shown;
+// a name question it shows.
 class RecordingMessage : public Recording<qb_Message> {
  public:
   using Recording::Recording;
-  void ShowMessage(const std::string& title, const std::string& text, const std::string& button1,
-                   const std::string& button2, const std::string&, const std::string&, bool) override {
-    log_.push_back("ShowMessage " + std::to_string(answerTo) + "|" + title + "|" + text + "|" + button1 + "|" +
-                   button2);
+  void Ask(Question q) override {
+    if (q.name) return qb_Message::Ask(std::move(q));
+    log_.push_back("ShowMessage enter " + std::to_string(q.enter) + " esc " + std::to_string(q.esc) + "|" + q.title +
+                   "|" + q.text + "|" + q.button1 + "|" + q.button2);
+    question_ = std::move(q);
     noteMessageShown();
     messageInUse = true;
   }

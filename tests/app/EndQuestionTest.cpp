@@ -16,9 +16,9 @@ class EndQuestionTest : public MainModuleTest {
   }
 };
 
-TEST_F(EndQuestionTest, TheQuestionStopsPlaybackAndAsksWithAnswerCode11) {
+TEST_F(EndQuestionTest, TheQuestionStopsPlaybackAndAsksYesOrNo) {
   EXPECT_EQ(main->AskEndProgram(), 0);
-  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage enter 1 esc 2|Title|M_ENDPROGRAMM|Yes|No"}));
   EXPECT_FALSE(state().ExitFlag);
 }
 
@@ -53,11 +53,11 @@ constexpr int16_t kReturn = 13, kEscape = 27, kSpace = 32, kF4 = 115, kLetterE =
 
 TEST_F(EndQuestionTest, AltF4AndEscWithoutADialogAsk) {
   main->OrganizeKeyDown(kF4, 4);
-  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage enter 1 esc 2|Title|M_ENDPROGRAMM|Yes|No"}));
   log.clear();
   message().messageInUse = false;
   main->OrganizeKeyDown(kEscape, 0);
-  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage enter 1 esc 2|Title|M_ENDPROGRAMM|Yes|No"}));
   log.clear();
   for (int16_t shift : {1, 2, 3, 5}) main->OrganizeKeyDown(kF4, shift);  // only Alt alone asks
   main->OrganizeKeyDown(kLetterE, 4);
@@ -66,27 +66,29 @@ TEST_F(EndQuestionTest, AltF4AndEscWithoutADialogAsk) {
 
 struct DialogKey {
   int16_t key;
-  int32_t answerTo;
-  bool closes;  // without an answer; otherwise a button is pushed
+  int32_t enter, esc;  // the buttons the question's Enter and Esc press
+  bool closes;         // without an answer; otherwise a button is pushed
 };
 
-TEST_F(EndQuestionTest, EnterSpaceAndEscOnTheDialogPushAButtonOrCloseIt) {
+TEST_F(EndQuestionTest, EnterSpaceAndEscOnTheDialogPushTheQuestionsButtonOrCloseIt) {
   const DialogKey cases[] = {
-      {kReturn, 11, false}, {kReturn, 12, true}, {kReturn, 0, true},   {kReturn, 25, false}, {kReturn, 26, true},
-      {kEscape, 25, false}, {kReturn, 18, true}, {kSpace, 20, false},  {kSpace, 14, true},   {kEscape, 11, false},
-      {kEscape, 15, false}, {kEscape, 16, true}, {kEscape, 21, false}, {kEscape, 3, true},
+      {kReturn, 1, 2, false}, {kReturn, 0, 2, true},  {kReturn, 3, 0, false}, {kReturn, 4, 0, true},
+      {kSpace, 1, 0, false},  {kSpace, 0, 1, true},   {kEscape, 1, 2, false}, {kEscape, 1, 0, true},
+      {kEscape, 0, 3, false}, {kEscape, 0, -1, true},
   };
   for (const DialogKey& c : cases) {
+    Question q;
+    q.enter = c.enter;
+    q.esc = c.esc;
+    message().Ask(q);
     log.clear();
-    message().messageInUse = true;
     message().isEditing = true;
-    message().answerTo = c.answerTo;
     main->OrganizeKeyDown(c.key, 0);
     if (c.closes) {
-      EXPECT_EQ(log, Log{"SceneSwitch -1 none false"}) << c.key << " " << c.answerTo;
-      EXPECT_FALSE(message().isEditing) << c.key << " " << c.answerTo;
+      EXPECT_EQ(log, Log{"SceneSwitch -1 none false"}) << c.key << " " << c.enter << " " << c.esc;
+      EXPECT_FALSE(message().isEditing) << c.key << " " << c.enter << " " << c.esc;
     } else {
-      EXPECT_TRUE(log.empty()) << c.key << " " << c.answerTo;  // the button's own command does the rest
+      EXPECT_TRUE(log.empty()) << c.key << " " << c.enter << " " << c.esc;  // the button's own command does the rest
     }
   }
 }
@@ -98,7 +100,7 @@ TEST_F(EndQuestionTest, EscClosesAnEscNoteAndIsIgnoredForTwoSecondsAfterAlsoAcro
     log.clear();
     message().messageInUse = false;
     main->OrganizeKeyDown(kEscape, 0);
-    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"})) << start;
+    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage enter 1 esc 2|Title|M_ENDPROGRAMM|Yes|No"})) << start;
     log.clear();
     message().messageInUse = true;
     message().escMessage = true;
@@ -114,7 +116,7 @@ TEST_F(EndQuestionTest, EscClosesAnEscNoteAndIsIgnoredForTwoSecondsAfterAlsoAcro
     EXPECT_TRUE(log.empty()) << start;
     plat::clock::advance(1);
     main->OrganizeKeyDown(kEscape, 0);
-    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"})) << start;
+    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage enter 1 esc 2|Title|M_ENDPROGRAMM|Yes|No"})) << start;
   }
 }
 
@@ -125,8 +127,8 @@ TEST_F(EndQuestionTest, AModalSurfaceWithoutTheDialogTakesNoKey) {
   main->OrganizeKeyDown(kF4, 4);
   EXPECT_TRUE(log.empty());
   // With the dialog up, only Enter, Esc and Space reach it.
-  message().messageInUse = true;
-  message().answerTo = 12;
+  message().Ask(Question::notice("Title", "Text", "OK"));
+  log.clear();
   main->OrganizeKeyDown(kF4, 4);
   EXPECT_TRUE(log.empty());
   main->OrganizeKeyDown(kEscape, 0);

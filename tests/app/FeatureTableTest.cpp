@@ -19,7 +19,6 @@ namespace {
 
 TEST(FeatureTable, NoTwoRowsClaimTheSameThing) {
   std::set<std::string> names, prefixes, scenes;
-  std::set<std::pair<int32_t, int32_t>> answers;
   std::vector<bool AppState::*> flags;
   for (const FeatureRow& row : featureTable()) {
     SCOPED_TRACE(std::string(row.name));
@@ -34,10 +33,6 @@ TEST(FeatureTable, NoTwoRowsClaimTheSameThing) {
     for (const SceneOfFeature& scene : row.scenes) {
       if (scene.name.empty()) continue;
       EXPECT_TRUE(scenes.insert(std::string(scene.name)).second) << scene.name;
-    }
-    for (const AnswerRoute& a : row.answers) {
-      if (a.code == 0) continue;
-      EXPECT_TRUE(answers.insert({a.code, a.button}).second) << a.code << "/" << a.button;
     }
     if (row.presence != nullptr) {
       EXPECT_EQ(std::find(flags.begin(), flags.end(), row.presence), flags.end());

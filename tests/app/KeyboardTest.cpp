@@ -189,7 +189,7 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
       {112,
        0,
        "ANIMATOR",
-       {"ShowButtonPushed OB_STARTHELP", "ShowMessage -1|M_TITLE|M_NO_HELPFILE\r\n\\Plenko4.hlp|M_OK|"}},
+       {"ShowButtonPushed OB_STARTHELP", "ShowMessage enter 0 esc 0|M_TITLE|M_NO_HELPFILE\r\n\\Plenko4.hlp|M_OK|"}},
       {'E', 0, "MAIN", {"pads active 1"}},
       {'V', 0, "FXBOX", {"pads active 6"}},
       {'1', 0, "MAIN", {"pads active 7"}},

@@ -1,5 +1,5 @@
 // The feature registry: what the layers below the application core find of
-// the controllers the start-up made, by name, class, view, row and answer code.
+// the controllers the start-up made, by name, class, view and row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,11 +34,9 @@ class Other : public FeatureController {
 const FeatureRow kFeatureRow = featureRow<Feature>({
     .name = "qb_Feature",
     .prefixes = {"FE_", "FF_"},
-    .answers = {{{7, 1, AnswerMember::SampleName}, {7, 3, AnswerMember::SampleName}}},
 });
 const FeatureRow kOtherRow = featureRow<Other>({
     .name = "qb_Other",
-    .answers = {{{8, 1, AnswerMember::DeleteSample}}},
 });
 
 class FeatureRegistryTest : public ::testing::Test {
@@ -70,31 +68,10 @@ TEST_F(FeatureRegistryTest, WhatNobodyPublishesIsAStandInThatKeepsWhatIsWritten)
   EXPECT_EQ(registry.view<View>().PLAY_I, 12) << "one stand-in per view, kept";
 }
 
-TEST_F(FeatureRegistryTest, AnswerCodesFindTheirRowEvenWithoutAController) {
-  registry.add(kFeatureRow, &feature);
-  registry.add(kOtherRow, nullptr);
-  struct Case {
-    int32_t code, button;
-    FeatureController* controller;
-    AnswerMember member;
-  };
-  const Case cases[] = {
-      {7, 1, &feature, AnswerMember::SampleName}, {7, 3, &feature, AnswerMember::SampleName},
-      {7, 2, nullptr, AnswerMember::None},        {8, 1, nullptr, AnswerMember::DeleteSample},
-      {0, 0, nullptr, AnswerMember::None},        {9, 1, nullptr, AnswerMember::None},
-  };
-  for (const Case& c : cases) {
-    const auto [controller, member] = registry.answerRoute(c.code, c.button);
-    EXPECT_EQ(controller, c.controller) << c.code << "/" << c.button;
-    EXPECT_EQ(member, c.member) << c.code << "/" << c.button;
-  }
-}
-
-TEST_F(FeatureRegistryTest, AControllerWithoutARowIsFoundButOwnsNoRoutes) {
+TEST_F(FeatureRegistryTest, AControllerWithoutARowIsFound) {
   registry.add("qb_Feature", feature);
   EXPECT_EQ(registry.find<DerivedFeature>(), &feature);
   EXPECT_EQ(&registry.view<View>(), &feature);
-  EXPECT_EQ(registry.answerRoute(7, 1).first, nullptr);
 }
 
 }  // namespace

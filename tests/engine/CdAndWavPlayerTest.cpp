@@ -100,13 +100,17 @@ TEST_F(MediaPlayers, CdPlayerWithoutADisc) {
   studio_.log.clear();
   cd.EjectCDb4Play();
   EXPECT_TRUE(doorOpen());
-  EXPECT_EQ(dialog_.calls,
-            (std::vector<std::string>{"answerTo 19", "ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
-  cd.EjectCDb4Play_Answer(2);
-  cd.EjectCDb4Play_Answer(3);
+  EXPECT_EQ(dialog_.calls, (std::vector<std::string>{"ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
+  // Enter presses OK, which tries again; Esc only closes.
+  const Question asked = dialog_.asked;
+  EXPECT_EQ(asked.enter, 1);
+  EXPECT_EQ(asked.esc, 0);
+  ASSERT_TRUE(asked.answer);
+  asked.answer({2, "", false});
+  asked.answer({3, "", false});
   EXPECT_TRUE(doorOpen());
   EXPECT_TRUE(studio_.log.empty());
-  cd.EjectCDb4Play_Answer(1);
+  asked.answer({1, "", false});
   EXPECT_FALSE(doorOpen());
   EXPECT_EQ(studio_.log, std::vector<std::string>{"FillTitleList"});
 
@@ -170,7 +174,7 @@ TEST_F(MediaPlayers, OnlyATrueAnswerIsADisc) {
     EXPECT_TRUE(cd.try_) << answer;
     cd.EjectCDb4Play();  // the user is asked for a disc
     EXPECT_EQ(std::count(studio_.log.begin(), studio_.log.end(), "FillTitleList"), 0) << answer;
-    EXPECT_EQ(dialog_.calls.size(), 2u) << answer;
+    EXPECT_EQ(dialog_.calls.size(), 1u) << answer;  // the question, once
   }
   // A disc that says so is ejected, and closing the door on one fills the list.
   TableMci drive;

@@ -35,13 +35,13 @@ class RecordingNeighbours : public SkinEngineCalls,
     calls.push_back("R_SendProxyCommand " + std::string(word) + " " + std::to_string(value));
     return 0;
   }
-  void setAnswerTo(int32_t answerTo) override { calls.push_back("answerTo " + std::to_string(answerTo)); }
-  void ShowMessage(std::string_view title, std::string_view text, std::string_view button1, std::string_view button2,
-                   std::string_view label, std::string_view checkBoxLabel, bool checkBoxState) override {
-    calls.push_back("ShowMessage " + std::string(title) + "|" + std::string(text) + "|" + std::string(button1) + "|" +
-                    std::string(button2) + "|" + std::string(label) + "|" + std::string(checkBoxLabel) + "|" +
-                    (checkBoxState ? "1" : "0"));
+  // The question asked last, to be answered as the person would.
+  void Ask(const Question& q) override {
+    calls.push_back("ShowMessage " + q.title + "|" + q.text + "|" + q.button1 + "|" + q.button2 + "|" + q.label + "|" +
+                    q.checkLabel + "|" + (q.checked ? "1" : "0"));
+    asked = q;
   }
+  Question asked;
   MessageBoxAnswer MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) override {
     calls.push_back("MsgBox " + std::string(text) + "|" + (buttons == MessageBoxButtons::YesNo ? "YesNo" : "Ok") + "|" +
                     std::string(title));

@@ -78,7 +78,6 @@ class RecordingWindowCalls : public HiddenWindowCalls,
     log.push_back("R_SendProxyCommand " + std::string(word) + " " + num(value));
     return 0;
   }
-  void setAnswerTo(int32_t answerTo) override { log.push_back("answerTo " + num(answerTo)); }
 
   uint32_t escBlockedUntil = 0;
   int32_t sceneWindow = 0;

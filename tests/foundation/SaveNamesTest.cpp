@@ -118,8 +118,7 @@ TEST_F(SaveNames, CheckFile4ExtLeavesTheOldFileForTheSaveToReplace) {
 TEST_F(SaveNames, FileMessages) {
   tb.NoFileFound("C:\\gone.wav");
   EXPECT_EQ(neighbours.calls,
-            (std::vector<std::string>{"answerTo -1",
-                                      "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\gone.wav|<M_OK>||||0"}));
+            (std::vector<std::string>{"ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\gone.wav|<M_OK>||||0"}));
 
   neighbours.calls.clear();
   EXPECT_FALSE(tb.OverwriteFile(""));

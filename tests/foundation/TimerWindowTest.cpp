@@ -138,7 +138,6 @@ TEST_F(TimerWindowTest, VideoJobRendersThenInterleavesAndPutsTheScreenBack) {
   window->BTimer2_Timer();
 
   const std::vector<std::string> expected = {
-      "answerTo -1",
       "UB_UpdateWindow",
       "R_SeekToBar 4",
       "R_DoLive3DExport " + kFolder + "videoTemp.avi -1 -1 320 240 12 []",

@@ -66,11 +66,10 @@ class Dialogs : public DemoSongProgramTest {
   }
 
   // Every name dialog that saves a new sample: how a person brings it up,
-  // its answer code and the folder the sample goes into (under C:\Quelbo).
+  // and the folder the sample goes into (under C:\Quelbo).
   struct NameDialog {
     const char* what;
     std::function<void()> ask;
-    int32_t answerTo;
     const char* folder;
     std::function<void()> after;  // waits for the sample to be written
   };
@@ -86,10 +85,10 @@ class Dialogs : public DemoSongProgramTest {
       };
     };
     return {
-        {"hyper", sceneAndCtrlS("MA_HYPERGENERATOR"), 4, "RECSAV", {}},
-        {"bass", sceneAndCtrlS("MA_BASSGENERATOR"), 1, "RECSAV", {}},
-        {"groove", sceneAndCtrlS("MA_GROOVEGENERATOR"), 3, "RECSAV", {}},
-        {"voice", sceneAndCtrlS("MA_VOICEGENERATOR"), 8, "RECSAV", waitForVoice},
+        {"hyper", sceneAndCtrlS("MA_HYPERGENERATOR"), "RECSAV", {}},
+        {"bass", sceneAndCtrlS("MA_BASSGENERATOR"), "RECSAV", {}},
+        {"groove", sceneAndCtrlS("MA_GROOVEGENERATOR"), "RECSAV", {}},
+        {"voice", sceneAndCtrlS("MA_VOICEGENERATOR"), "RECSAV", waitForVoice},
         {"noise",
          [this] {
            clickOn("MA_CHORDGENERATOR");
@@ -97,7 +96,6 @@ class Dialogs : public DemoSongProgramTest {
            clickOn("NG_PLAY");
            ASSERT_TRUE(runFor(2500));  // one bar, then the name is asked
          },
-         24,
          "NOISESAV",
          {}},
         {"take",
@@ -108,10 +106,9 @@ class Dialogs : public DemoSongProgramTest {
            clickOn("RS_STOP");
            ctrlS();
          },
-         5,
          "RECSAV",
          {}},
-        {"fxstudio", sceneAndCtrlS("MA_FXSTUDIO"), 6, "EFFECSAV", {}},
+        {"fxstudio", sceneAndCtrlS("MA_FXSTUDIO"), "EFFECSAV", {}},
     };
   }
 };
@@ -125,7 +122,7 @@ TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
     SCOPED_TRACE(d.what);
     d.ask();
     ASSERT_TRUE(message().messageInUse) << "no name dialog";
-    EXPECT_EQ(message().answerTo, d.answerTo);
+    EXPECT_TRUE(message().isEditing) << "no name dialog";
     const std::string typed = std::string("my ") + d.what;
     run("type " + typed + "\n");
     enter();
@@ -176,7 +173,7 @@ TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhol
       run(keys + "type " + std::string(typed.substr(from)) + "\n");
       enter();
       ASSERT_TRUE(message().messageInUse) << "the dialog went away";
-      EXPECT_EQ(message().answerTo, d.answerTo);
+      EXPECT_TRUE(message().question().name) << "the name is asked again";
       EXPECT_EQ(skin().TextEdit_GetText(field), r.typed);
       EXPECT_EQ(messageShown(), text(r.reason));
       EXPECT_EQ(wavesIn(d.folder), before);
@@ -207,8 +204,7 @@ TEST_F(Dialogs, AClickInAFieldPutsTheCaretWhereItWasClicked) {
   };
   for (const Case& c : {Case{0.97, "quelbox"}, Case{0.03, "xquelbo"}}) {
     SCOPED_TRACE(c.result);
-    message().answerTo = -1;
-    message().ShowEdit("Name", "Name the new sample", "quelbo", "OK", "", "Cancel", "", true);
+    message().Ask(plainNameQuestion("Name the new sample", "quelbo"));
     ASSERT_TRUE(runFor(100));
     run("click " + pointText(pointIn("DB_TEXTEDIT", c.across, 0.5)) + "\ntype x\n");
     EXPECT_EQ(skin().TextEdit_GetText(field), c.result);
@@ -263,7 +259,7 @@ TEST_F(Dialogs, EveryMessageOfTheTextFileFitsTheDialog) {
   messages.push_back(text("M_NOWAV1") + "\r\n" + text("M_NOWAV2") + "\r\n" + text("M_NOWAV3"));
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const std::string& m = messages[i];
-    message().ShowMessage(text("M_TITLE"), m, text("M_OK"), "", "", "", false);
+    message().Ask(Question::notice(text("M_TITLE"), m, text("M_OK")));
     ASSERT_TRUE(runFor(50));
     EXPECT_EQ(messageShown(), m);
     // Answered, so that the next notice shows at once instead of waiting its turn.

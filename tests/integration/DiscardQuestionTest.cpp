@@ -213,7 +213,7 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
     if (workDoor(door) != nullptr) {
       openWorkDoor(door);
       if (!dialogShown()) return false;
-      EXPECT_EQ(message().answerTo, skin::scenes::MessageController::kLoseWorkAnswer);
+      EXPECT_EQ(message().question().esc, 2) << "Esc keeps the work";
       const std::string asked = textShown("DB_LABEL2");
       if (row().textKey != nullptr) {
         EXPECT_NE(asked.find(text(row().textKey)), std::string::npos) << asked;
@@ -235,12 +235,13 @@ class DiscardQuestion : public ProgramTest, public ::testing::WithParamInterface
       // The end-program question first, as ever; its Yes leads on.
       EXPECT_TRUE(dialogShown()) << door << ": no question";
       if (!dialogShown()) return false;
-      EXPECT_EQ(message().answerTo, 11);
+      EXPECT_EQ(textShown("DB_LABEL2"), text("M_ENDPROGRAMM"));
       script("key down RETURN\nkey up RETURN\nwait 100\n");
       if (!runFor(300)) return false;
     }
     if (!dialogShown()) return false;
-    EXPECT_EQ(message().answerTo, door == "Load mix" ? 21 : door == "New mix" ? 22 : 20);
+    // Esc answers No but to the new song's question, which it only closes.
+    EXPECT_EQ(message().question().esc, door == "New mix" ? 0 : 2);
     const std::string asked = textShown("DB_LABEL2");
     plat::gui::ws().saveScreenshot(
         (testsupport::binaryDir() / ("discard-question-" + std::string(row().name) + ".png")).string());

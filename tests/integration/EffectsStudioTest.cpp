@@ -139,7 +139,7 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   ASSERT_TRUE(runFor(200));
   auto* message = main->features().find<qb_Message>();
   ASSERT_TRUE(message->messageInUse);
-  EXPECT_EQ(message->answerTo, 6);
+  EXPECT_TRUE(message->isEditing) << "the name is asked";
   script("type my effect\nkey down RETURN\nkey up RETURN\nwait 100\n");
   ASSERT_TRUE(runFor(300));
   const std::filesystem::path saved = root.path() / "c/Quelbo/EFFECSAV/my effect.wav";

@@ -161,7 +161,7 @@ TEST_F(GrooveSceneTest, TheGrooveExportMakesASampleWithTheHitsInPlace) {
   for (const auto& [x, y] : {std::pair{1, 1}, std::pair{9, 1}}) clickAt(cell(x, y));
   script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
   ASSERT_TRUE(runFor(300));
-  ASSERT_EQ(main->features().find<qb_Message>()->answerTo, 3);
+  ASSERT_TRUE(main->features().find<qb_Message>()->isEditing) << "the name is asked";
   clickOn("DB_BUTTON1");
 
   const std::filesystem::path wav = root.path() / "c/Quelbo/RECSAV/groove_001.wav";

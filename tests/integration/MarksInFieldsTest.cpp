@@ -33,8 +33,7 @@ class MarksInFields : public ProgramTest, public ::testing::WithParamInterface<F
     ASSERT_TRUE(runFor(300));
     if (element == "DB_TEXTEDIT") {
       auto& message = *main->features().find<qb_Message>();
-      message.answerTo = -1;
-      message.ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+      message.Ask(plainNameQuestion("Name of the sample:", ""));
       ASSERT_TRUE(runFor(100));
     } else if (element == "VE_PATH") {
       menuEntry(4);

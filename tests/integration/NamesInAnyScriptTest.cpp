@@ -183,7 +183,7 @@ TEST_F(NamesInAnyScript, ImportedAndRenamedSamplesKeepTheirNamesAcrossANewStart)
   const plat::Rect menu = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
   run("click " + pointText({menu.left + 10, menu.top + (menu.height() - 1) / 6 * 4 + (menu.height() - 1) / 12}) + "\n");
   ASSERT_TRUE(message().messageInUse);
-  EXPECT_EQ(message().answerTo, 7);
+  EXPECT_TRUE(message().isEditing) << "the rename asks the name";
   run("type Mika é ü 日本\nkey down RETURN\nkey up RETURN\n");
   EXPECT_FALSE(message().messageInUse);
   EXPECT_NE(named("Mika é ü 日本"), nullptr) << "the typed name whole";

@@ -176,8 +176,7 @@ TEST_F(NamesInEveryPlace, EachScriptIsDrawnWholeAndToldApartWithItsBeginningInVi
       ASSERT_TRUE(runFor(100));
       drawn[*name]["message"] = shotOf("DB_LABEL2");
       run("key down RETURN\nkey up RETURN\n");
-      message().answerTo = -1;
-      message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+      message().Ask(plainNameQuestion("Name of the sample:", ""));
       run("type " + *name + "\n");
       drawn[*name]["name dialog"] = shotOf("DB_TEXTEDIT");
       run("key down ESCAPE\nkey up ESCAPE\n");
@@ -453,8 +452,7 @@ TEST_F(LongTexts, ALongNameTypedScrollsInTheNameDialog) {
   ASSERT_TRUE(runFor(300));
   for (const Script& s : scripts()) {
     SCOPED_TRACE(s.name);
-    message().answerTo = -1;
-    message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+    message().Ask(plainNameQuestion("Name of the sample:", ""));
     run("type " + longName(s) + "\n");
     run("key down ESCAPE\nkey up ESCAPE\n");
   }
@@ -491,8 +489,7 @@ TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
       {"the file dialog's name", [&] { chooseFromMenu(centreOf("MA_TRACKWINDOW"), 2, 7); }, escape},
       {"the name dialog",
        [&] {
-         message().answerTo = -1;
-         message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+         message().Ask(plainNameQuestion("Name of the sample:", ""));
          run("");
        },
        escape, [&] { return message().enteredText(); }},

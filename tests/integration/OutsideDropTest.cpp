@@ -517,7 +517,7 @@ TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {
   EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
   EXPECT_EQ(clips().size(), before);
   ASSERT_TRUE(noticeShown()) << "the refusal is not told";
-  EXPECT_EQ(main->features().find<qb_Message>()->answerTo, -1);
+  EXPECT_TRUE(main->features().find<qb_Message>()->question().isNotice());
 }
 
 // A one-bar tone dropped in the first half of bar 2, past its first beat,

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ControllerRecorders.h"
@@ -58,6 +59,19 @@ inline bool inOrder(const Log& all, const Log& wanted) {
     ++at;
   }
   return true;
+}
+
+// A name question of no feature's, answered by no one: the field with
+// `proposed`, OK and Cancel; Enter and Esc close it.
+inline Question plainNameQuestion(std::string text, std::string proposed) {
+  Question q;
+  q.enter = 0;
+  q.title = "Name";
+  q.text = std::move(text);
+  q.name = std::move(proposed);
+  q.button1 = "OK";
+  q.button2 = "Cancel";
+  return q;
 }
 
 // A fresh installation, or one a week of a person's use left (weekOfUse).
@@ -463,8 +477,10 @@ class ProgramTest : public ::testing::Test {
   // place of the person's work (Record over a take not saved) answered Yes.
   void letWorkGo() {
     auto* message = main->features().find<qb_Message>();
-    if (message != nullptr && message->messageInUse &&
-        message->answerTo == skin::scenes::MessageController::kLoseWorkAnswer)
+    if (message == nullptr || !message->messageInUse) return;
+    const std::string& asked = message->question().text;
+    const std::string lost = main->skinEngine().GetKonstante("M_KILLWORK");
+    if (asked.size() >= lost.size() && asked.compare(asked.size() - lost.size(), lost.size(), lost) == 0)
       keys("key down RETURN\nkey up RETURN\n");
   }
   // The demo installation's sound library beside the test's program folder.

@@ -86,10 +86,14 @@ class EndOfProgramTest : public ProgramTest {
     main->PrepareExit();
     return true;
   }
-  // The dialog scene is up with the question of that answer code.
-  void expectQuestion(int32_t answerTo) {
+  // The dialog scene is up with the end-program question or the discard
+  // question after it; on either Esc answers No.
+  enum class Asked { End, Discard };
+  void expectQuestion(Asked asked) {
     EXPECT_TRUE(dialogShown());
-    EXPECT_EQ(message().answerTo, answerTo);
+    const std::string& text = message().question().text;
+    EXPECT_EQ(text == main->skinEngine().GetKonstante("M_ENDPROGRAMM"), asked == Asked::End) << text;
+    EXPECT_EQ(message().question().esc, 2);
   }
 };
 
@@ -98,7 +102,7 @@ TEST_F(EndOfProgramTest, AltF4AsksEnterSaysYesAndTheProgramEndsWithTheSettingsWr
   ASSERT_FALSE(std::filesystem::exists(settingsIni()));
   keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
   ASSERT_TRUE(runFor(200));
-  expectQuestion(11);
+  expectQuestion(Asked::End);
   keys("key down RETURN\nkey up RETURN\n");
   ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(m.state().ExitFlag);
@@ -116,7 +120,7 @@ TEST_F(EndOfProgramTest, TheCloseButtonAsksAndEscGoesOn) {
   for (const auto& cancel : cancels) {
     clickOn("MA_CLOSE");
     ASSERT_TRUE(runFor(200));
-    expectQuestion(11);
+    expectQuestion(Asked::End);
     cancel();
     ASSERT_TRUE(runFor(300));
     EXPECT_FALSE(dialogShown());
@@ -126,7 +130,7 @@ TEST_F(EndOfProgramTest, TheCloseButtonAsksAndEscGoesOn) {
   // Asked again, the dialog's first button ends the program.
   clickOn("MA_CLOSE");
   ASSERT_TRUE(runFor(200));
-  expectQuestion(11);
+  expectQuestion(Asked::End);
   clickOn("DB_BUTTON1");
   ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(std::filesystem::exists(settingsIni()));
@@ -174,10 +178,10 @@ TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
   ASSERT_EQ(proxy().R_MainCanUndo(), 1);
   keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
   ASSERT_TRUE(runFor(200));
-  expectQuestion(11);
+  expectQuestion(Asked::End);
   keys("key down RETURN\nkey up RETURN\n");
   ASSERT_TRUE(runFor(300));
-  expectQuestion(20);
+  expectQuestion(Asked::Discard);
   EXPECT_FALSE(m.state().ExitFlag);
   keys("key down ESCAPE\nkey up ESCAPE\n");  // no: the program goes on
   ASSERT_TRUE(runFor(300));
@@ -188,7 +192,7 @@ TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
   ASSERT_TRUE(runFor(300));
   keys("key down RETURN\nkey up RETURN\n");
   ASSERT_TRUE(runFor(300));
-  expectQuestion(20);
+  expectQuestion(Asked::Discard);
   keys("key down RETURN\nkey up RETURN\n");
   ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(m.state().ExitFlag);
@@ -203,10 +207,10 @@ TEST_F(EndOfProgramTest, AWindowManagersCloseAsksWhenTheArrangementHasChanges) {
   ASSERT_EQ(proxy().R_MainCanUndo(), 1);
   keys("quit\n");
   ASSERT_TRUE(runFor(300)) << "ended without asking";
-  expectQuestion(11);
+  expectQuestion(Asked::End);
   keys("quit\n");  // a second close while the question is up changes nothing
   ASSERT_TRUE(runFor(300));
-  expectQuestion(11);
+  expectQuestion(Asked::End);
   keys("key down ESCAPE\nkey up ESCAPE\n");
   ASSERT_TRUE(runFor(300));
   EXPECT_FALSE(dialogShown());
@@ -225,8 +229,7 @@ TEST_F(EndOfProgramTest, ANameTypedIntoTheDialogsFieldIsHandedBack) {
   MCAppMaster2* skin = m.appMaster();
   const int32_t field = skin->GetElementIndex("DB_TEXTEDIT");
   ASSERT_GT(field, 0);
-  message().answerTo = -1;
-  message().ShowEdit("Name", "Name the new sample", "draft", "OK", "", "Cancel", "", false);
+  message().Ask(plainNameQuestion("Name the new sample", "draft"));
   ASSERT_TRUE(runFor(200));
   ASSERT_TRUE(dialogShown());
   EXPECT_EQ(skin->TextEdit_GetText(field), "draft");

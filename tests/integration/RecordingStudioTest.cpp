@@ -582,7 +582,7 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
         g.make();
         ASSERT_TRUE(message->messageInUse) << "a word on screen";
         EXPECT_EQ(textShown("DB_LABEL2"), noTake);
-        EXPECT_EQ(message->answerTo, -1) << "no question and no name dialog";
+        EXPECT_TRUE(message->question().isNotice()) << "no question and no name dialog";
         keys("key down ESCAPE\nkey up ESCAPE\n");
         EXPECT_FALSE(message->messageInUse) << "Esc closes it and opens nothing else";
         EXPECT_FALSE(studio().Playing);

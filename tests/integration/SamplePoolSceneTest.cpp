@@ -199,7 +199,7 @@ TEST_F(PoolScene, TheMenuRenamesAndDeletesAnOwnSampleForGood) {
   pickMenuEntry(4, 6);
   auto* message = main->features().find<qb_Message>();
   ASSERT_TRUE(message->messageInUse);
-  EXPECT_EQ(message->answerTo, 7);
+  EXPECT_TRUE(message->isEditing) << "a name is asked";
   // The name is offered as it is; it is typed over as a whole.
   EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), "Lead A");
   clickOn("DB_TEXTEDIT");
@@ -224,7 +224,7 @@ TEST_F(PoolScene, TheMenuRenamesAndDeletesAnOwnSampleForGood) {
   pickMenuEntry(5, 6);
   message = main->features().find<qb_Message>();
   ASSERT_TRUE(message->messageInUse);
-  EXPECT_EQ(message->answerTo, 16);
+  EXPECT_FALSE(message->isEditing) << "the delete is asked";
   run("key down RETURN\nkey up RETURN\nwait 100\n");
   EXPECT_EQ(cat().find("Lead Solo"), 0);
   EXPECT_FALSE(sampleInList("Lead Solo")) << "gone from the list";
@@ -261,11 +261,11 @@ TEST_F(PoolScene, TheMenuActsOnTheSampleItWasOpenedOn) {
     const char* entry;
     int row;             // of the menu's six
     const char* target;  // the sample it is opened on
-    int answerTo;
-    const char* after;  // the target's name afterwards; "" gone
+    bool named;          // the name is asked; else the delete
+    const char* after;   // the target's name afterwards; "" gone
   } menuEntries[] = {
-      {"Rename sample", 4, "Bass 02", 7, "Bass Two"},
-      {"Delete sample", 5, "Bass Two", 16, ""},
+      {"Rename sample", 4, "Bass 02", true, "Bass Two"},
+      {"Delete sample", 5, "Bass Two", false, ""},
   };
   for (const auto& e : menuEntries) {
     SCOPED_TRACE(e.entry);
@@ -279,8 +279,8 @@ TEST_F(PoolScene, TheMenuActsOnTheSampleItWasOpenedOn) {
     ASSERT_EQ(selectedInList(), std::vector<std::string>{"Bass 01"});
     pickMenuEntry(e.row, 6);
     ASSERT_TRUE(message->messageInUse);
-    EXPECT_EQ(message->answerTo, e.answerTo);
-    if (e.answerTo == 7) {
+    EXPECT_EQ(message->isEditing, e.named);
+    if (e.named) {
       EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), e.target);
       clickOn("DB_TEXTEDIT");
       run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype " +

@@ -75,7 +75,7 @@ TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePatte
 
   script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
   ASSERT_TRUE(runFor(300));
-  ASSERT_EQ(main->features().find<qb_Message>()->answerTo, 4);
+  ASSERT_TRUE(main->features().find<qb_Message>()->isEditing) << "the name is asked";
   clickOn("DB_BUTTON1");
 
   const std::filesystem::path wav = root.path() / "c/Quelbo/RECSAV/hyper_001.wav";
@@ -133,7 +133,7 @@ TEST_F(StepSynthSceneTest, ANameNoFileCanHaveIsAskedForAgainWithTheReason) {
       script(std::string(round == 1 ? "type " + c.typed + "\n" : "") + "key down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(300));
       ASSERT_TRUE(message->messageInUse) << "the dialog went away, round " << round;
-      EXPECT_EQ(message->answerTo, 4);
+      EXPECT_TRUE(message->question().name) << "the name is asked again";
       EXPECT_EQ(skin.TextEdit_GetText(field), c.typed);
       EXPECT_NE(textShown("DB_LABEL2").find(skin.GetKonstante(c.key)), std::string::npos) << textShown("DB_LABEL2");
     }

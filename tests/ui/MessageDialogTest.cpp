@@ -1,6 +1,5 @@
-// The dialog scene on the demo skin: what each Show member composes, and the
-// answer member each answer code and button reach, with the dialog closed
-// before the answer runs.
+// The dialog scene on the demo skin: what a question composes, and the
+// answer each button tells, with the dialog closed before the answer runs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,38 +8,11 @@
 #include <vector>
 
 #include "app/AppSkinFixture.h"
-#include "app/FeatureTable.h"
 #include "skin/elements/MCText.h"
 #include "skin/elements/windows/MCWindowMover.h"
 #include "features/message/qb_Message.h"
 
 namespace {
-
-// Every answer member, written down as "member button [text|check]".
-class Answers : public FeatureController {
- public:
-  Answers(std::string owner, std::vector<std::string>& log) : owner_(std::move(owner)), log_(log) {}
-  void DLT001_SampleName_Answer(int32_t b, const std::string& text) override {
-    write("SampleName " + std::to_string(b) + " " + text);
-    if (onSampleName) onSampleName();
-  }
-  void DLS005_DeleteSample_Answer(int32_t b) override { write("DeleteSample " + std::to_string(b)); }
-  void MixKiller_Answer_LM(int32_t b) override { write("MixKillerLM " + std::to_string(b)); }
-  void MixKiller_Answer_RA(int32_t b) override { write("MixKillerRA " + std::to_string(b)); }
-  void HelpMe_Answer(int32_t b, bool check) override {
-    write("HelpMe " + std::to_string(b) + (check ? " checked" : " unchecked"));
-  }
-  void EndProgram_Answer(int32_t b) override { write("EndProgram " + std::to_string(b)); }
-  void KillMix_Answer(int32_t b) override { write("KillMix " + std::to_string(b)); }
-  void UpdateQuestion_Answer(int32_t b) override { write("UpdateQuestion " + std::to_string(b)); }
-  void InsertCD_Answer() override { write("InsertCD"); }
-  std::function<void()> onSampleName;
-
- private:
-  void write(const std::string& what) { log_.push_back(owner_ + " " + what); }
-  std::string owner_;
-  std::vector<std::string>& log_;
-};
 
 class MessageDialogTest : public apptest::AppSkinFixture {
  protected:
@@ -48,19 +20,6 @@ class MessageDialogTest : public apptest::AppSkinFixture {
     AppSkinFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     add("qb_Message", message);
-    // The answering features under the program's own table rows, so the
-    // routes are the program's; their class is not the rows', so the copies
-    // publish no class or view.
-    rows.reserve(answerers.size());
-    for (auto& [name, answers] : answerers) {
-      if (name == "UniMatrix") app.features.setMainModule(&answers);
-      for (const FeatureRow& row : featureTable()) {
-        if (row.name != name) continue;
-        rows.push_back(row);
-        rows.back().classTag = rows.back().viewTag = nullptr;
-        app.features.add(rows.back(), &answers);
-      }
-    }
     mainScene = master->GetSceneIndex("MAIN");
     dialogScene = master->GetSceneIndex("DIALOGBOX");
     master->SetScene(mainScene);
@@ -95,21 +54,36 @@ class MessageDialogTest : public apptest::AppSkinFixture {
     master->mausDown(1, 0, x, y, "DIALOGBOX", dialogScene);
     master->MausUp(1, 0, x, y, "DIALOGBOX", dialogScene);
   }
+  // A question whose answer is written down as "who button [text] [checked]".
+  Question question(const std::string& who, const std::string& button1, const std::string& button2 = {}) {
+    Question q;
+    q.title = "Quelbo";
+    q.text = who + "?";
+    q.button1 = button1;
+    q.button2 = button2;
+    q.answer = [this, who](const QuestionAnswer& a) {
+      log.push_back(who + " " + std::to_string(a.button) + (a.text.empty() ? "" : " " + a.text) +
+                    (a.checked ? " checked" : ""));
+    };
+    return q;
+  }
+  Question nameQuestion(const std::string& who, const std::string& proposed, const std::string& button2,
+                        const std::string& button3 = {}) {
+    Question q = question(who, "OK", button2);
+    q.name = proposed;
+    q.button3 = button3;
+    return q;
+  }
 
   std::vector<std::string> log;
-  std::vector<std::pair<std::string, Answers>> answerers{
-      {"UniMatrix", Answers("UniMatrix", log)},          {"qb_Arranger", Answers("Arranger", log)},
-      {"qb_BassGenerator", Answers("Bass", log)},        {"qb_NoiseGenerator", Answers("Noise", log)},
-      {"qb_RecordingStudio", Answers("Recording", log)}, {"qb_SamplePool", Answers("Pool", log)},
-  };
-  std::vector<FeatureRow> rows;
   qb_Message message{app};
   int32_t mainScene = 0, dialogScene = 0;
 };
 
 TEST_F(MessageDialogTest, AQuestionShowsTheDialogSceneModallyOverTheScreen) {
-  message.answerTo = 11;
-  message.ShowMessage("Quelbo", "End the program?", "Yes", "No", "", "", false);
+  Question q = question("End", "Yes", "No");
+  q.text = "End the program?";
+  message.Ask(q);
   EXPECT_EQ(organizer.log, std::vector<std::string>{"SceneSwitch -1 none true"});
   EXPECT_TRUE(dialogShown());
   EXPECT_TRUE(message.messageInUse);
@@ -126,7 +100,7 @@ TEST_F(MessageDialogTest, AQuestionShowsTheDialogSceneModallyOverTheScreen) {
     EXPECT_FALSE(visible(hidden)) << hidden;
 
   click("DB_BUTTON2");
-  EXPECT_EQ(log, std::vector<std::string>{"UniMatrix EndProgram 2"});
+  EXPECT_EQ(log, std::vector<std::string>{"End 2"});
   EXPECT_FALSE(dialogShown());
   EXPECT_FALSE(message.messageInUse);
   EXPECT_FALSE(app.state.DialogModalFlag);
@@ -134,86 +108,77 @@ TEST_F(MessageDialogTest, AQuestionShowsTheDialogSceneModallyOverTheScreen) {
   EXPECT_EQ(state("DB_BUTTON2"), "passive");
 }
 
-TEST_F(MessageDialogTest, EachAnswerCodeNamesItsMember) {
+TEST_F(MessageDialogTest, EveryButtonTellsTheAnswerItsNumberAndClosesTheDialog) {
   struct Case {
-    int32_t code, button;
-    const char* answer;  // nullptr: the button only closes the dialog
+    int32_t button;
+    bool name;         // a name question, with three buttons
+    bool answered;     // the question has an answer
+    const char* told;  // nullptr: the button only closes the dialog
   };
   const Case cases[] = {
-      {11, 1, "UniMatrix EndProgram 1"},
-      {11, 2, "UniMatrix EndProgram 2"},
-      {20, 1, "UniMatrix KillMix 1"},
-      {20, 2, "UniMatrix KillMix 2"},
-      {13, 1, "UniMatrix UpdateQuestion 1"},
-      {18, 1, "UniMatrix InsertCD"},
-      {9, 2, "Arranger HelpMe 2 checked"},
-      {21, 1, "Arranger MixKillerLM 1"},
-      {21, 2, "Arranger MixKillerLM 2"},
-      {22, 1, "Arranger MixKillerRA 1"},
-      {22, 2, nullptr},
-      {15, 2, "Recording DeleteSample 2"},
-      {16, 1, "Pool DeleteSample 1"},
-      {16, 2, nullptr},
-      {1, 1, "Bass SampleName 1 "},
-      {1, 2, nullptr},
-      {24, 3, "Noise SampleName 3 "},
-      {24, 2, nullptr},
-      {-1, 1, nullptr},
-      {12, 1, nullptr},
-      {2, 1, nullptr},
+      {1, false, true, "Q 1"},      {2, false, true, "Q 2"},      {1, true, true, "Q 1 typed"},
+      {2, true, true, "Q 2 typed"}, {3, true, true, "Q 3 typed"}, {1, false, false, nullptr},
+      {3, true, false, nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.button) + (c.name ? " name" : "") + (c.answered ? "" : " unanswered"));
     log.clear();
     organizer.log.clear();
-    message.answerTo = c.code;
-    if (c.button == 3)
-      message.ShowEdit("T", "Q", "", "1", "", "2", "3", false);
-    else
-      message.ShowMessage("T", "Q", "1", "2", "", c.code == 9 ? "Again" : "", true);
+    Question q = c.name ? nameQuestion("Q", "typed", "2", "3") : question("Q", "1", "2");
+    if (!c.answered) q.answer = nullptr;
+    message.Ask(q);
     press(c.button);
-    EXPECT_EQ(log, c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{})
-        << c.code << "/" << c.button;
+    EXPECT_EQ(log, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     EXPECT_EQ(organizer.log, (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false"}))
-        << c.code << "/" << c.button << ": closed in any case";
+        << "closed in any case";
+    EXPECT_FALSE(message.isEditing);
   }
-  log.clear();
-  message.answerTo = 23;
-  press(1);
-  EXPECT_EQ(main.log, std::vector<std::string>{"ExitApplication"});
 }
 
 TEST_F(MessageDialogTest, TheNameDialogHandsBackTheNameItsFieldShows) {
-  message.answerTo = 1;
-  message.ShowEdit("Name", "Name of the sample", "hyper_001.wav", "OK", "", "Quit", "", true);
+  message.Ask(nameQuestion("Name", "hyper_001.wav", "Quit"));
   EXPECT_TRUE(message.isEditing);
   EXPECT_FALSE(visible("DB_CHECKBOX"));
   EXPECT_FALSE(visible("DB_BUTTON3"));
   EXPECT_TRUE(visible("DB_BUTTON2"));
   EXPECT_EQ(message.enteredText(), "hyper_001.wav") << "the proposal shows as the file will be named";
   press(1);
-  EXPECT_EQ(log, std::vector<std::string>{"Bass SampleName 1 hyper_001.wav"});
+  EXPECT_EQ(log, std::vector<std::string>{"Name 1 hyper_001.wav"});
   EXPECT_FALSE(message.isEditing);
 
   log.clear();
-  message.ShowEdit("Name", "Name of the sample", "mixed Case", "OK", "", "", "", false);
+  message.Ask(nameQuestion("Name", "mixed Case", ""));
   EXPECT_FALSE(visible("DB_BUTTON2"));
   press(1);
-  EXPECT_EQ(log, std::vector<std::string>{"Bass SampleName 1 mixed Case"});
+  EXPECT_EQ(log, std::vector<std::string>{"Name 1 mixed Case"});
 
   // A dialog without a proposal starts empty: no earlier name comes back.
   log.clear();
-  message.ShowEdit("Name", "Name of the sample", "", "OK", "", "", "", true);
+  message.Ask(nameQuestion("Name", "", ""));
   press(1);
-  EXPECT_EQ(log, std::vector<std::string>{"Bass SampleName 1 "});
+  EXPECT_EQ(log, std::vector<std::string>{"Name 1"});
+
+  // Asked again: the same title, buttons and answer, the reason for its
+  // text and the typed name in its field.
+  log.clear();
+  message.Ask(nameQuestion("Name", "first", "Quit", "Edit"));
+  press(3);
+  message.AskNameAgain("M_NAME_HOLDS_FOLDERS", "a\\b");
+  EXPECT_TRUE(message.isEditing);
+  EXPECT_EQ(titleText(), "Quelbo");
+  EXPECT_EQ(shownText("DB_BUTTON3"), "Edit");
+  EXPECT_NE(shownText("DB_LABEL2"), "Name?");
+  press(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"Name 3 first", "Name 3 a\\b"}));
 }
 
 TEST_F(MessageDialogTest, AnAnswerMayShowTheNextDialogAtOnce) {
-  message.answerTo = 1;
-  answerers[2].second.onSampleName = [this] {
-    message.answerTo = 24;
-    message.ShowEdit("Again", "Another name", "x", "OK", "", "", "Edit", false);
+  Question first = nameQuestion("First", "abc", "Quit");
+  first.answer = [this](const QuestionAnswer& a) {
+    log.push_back("First " + std::to_string(a.button));
+    message.Ask(nameQuestion("Second", "x", "", "Edit"));
   };
-  message.ShowEdit("Name", "Name", "abc", "OK", "", "Quit", "", false);
+  message.Ask(first);
   press(1);
   EXPECT_TRUE(dialogShown());
   EXPECT_EQ(organizer.log, (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false",
@@ -222,11 +187,43 @@ TEST_F(MessageDialogTest, AnAnswerMayShowTheNextDialogAtOnce) {
   EXPECT_TRUE(visible("DB_BUTTON2")) << "a third button shows the second with its earlier caption";
   EXPECT_EQ(shownText("DB_BUTTON2"), "Quit");
   EXPECT_EQ(shownText("DB_BUTTON3"), "Edit");
+  // The next press answers the second question, not the first again.
+  press(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"First 1", "Second 3 x"}));
+}
+
+// A question asked over another takes its place, answer and keys too; a
+// notice over a notice waits for it.
+TEST_F(MessageDialogTest, ASecondQuestionWhileOneShows) {
+  Question one = question("One", "Yes", "No");
+  one.esc = 2;
+  message.Ask(one);
+  Question two = question("Two", "OK");
+  message.Ask(two);
+  EXPECT_EQ(shownText("DB_LABEL2"), "Two?");
+  EXPECT_FALSE(visible("DB_BUTTON2"));
+  EXPECT_EQ(message.question().esc, 0) << "Esc as the question shown says";
+  press(1);
+  EXPECT_EQ(log, std::vector<std::string>{"Two 1"});
+  EXPECT_FALSE(dialogShown());
+
+  message.Ask(Question::notice("Quelbo", "first notice", "OK"));
+  message.Ask(Question::notice("Quelbo", "second notice", "OK"));
+  EXPECT_EQ(shownText("DB_LABEL2"), "first notice");
+  press(1);
+  EXPECT_TRUE(dialogShown());
+  EXPECT_EQ(shownText("DB_LABEL2"), "second notice");
+  press(1);
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(log, std::vector<std::string>{"Two 1"}) << "notices tell no one";
 }
 
 TEST_F(MessageDialogTest, TheCheckBoxIsShownOnlyWhenAskedAndItsStateReachesTheAnswer) {
-  message.answerTo = 9;
-  message.ShowMessage("Help", "Open the help?", "Yes", "No", "More text", "Do not ask again", true);
+  Question help = question("Help", "Yes", "No");
+  help.label = "More text";
+  help.checkLabel = "Do not ask again";
+  help.checked = true;
+  message.Ask(help);
   EXPECT_TRUE(visible("DB_CHECKBOX"));
   EXPECT_TRUE(visible("DB_LABEL1"));
   EXPECT_EQ(shownText("DB_LABEL3"), "Do not ask again");
@@ -234,19 +231,20 @@ TEST_F(MessageDialogTest, TheCheckBoxIsShownOnlyWhenAskedAndItsStateReachesTheAn
   click("DB_CHECKBOX");
   EXPECT_EQ(state("DB_CHECKBOX"), "passive");
   press(1);
-  EXPECT_EQ(log, std::vector<std::string>{"Arranger HelpMe 1 unchecked"});
+  EXPECT_EQ(log, std::vector<std::string>{"Help 1"});
 
   log.clear();
-  message.ShowMessage("Help", "Open the help?", "Yes", "No", "", "", true);
+  Question plain = question("Help", "Yes", "No");
+  plain.checked = true;
+  message.Ask(plain);
   EXPECT_FALSE(visible("DB_CHECKBOX"));
   EXPECT_FALSE(visible("DB_LABEL3"));
   EXPECT_FALSE(visible("DB_LABEL1"));
   press(2);
-  EXPECT_EQ(log, std::vector<std::string>{"Arranger HelpMe 2 checked"}) << "the state given, box shown or not";
+  EXPECT_EQ(log, std::vector<std::string>{"Help 2 checked"}) << "the state given, box shown or not";
 }
 
 TEST_F(MessageDialogTest, AnEscNoteHasNoButtons) {
-  message.answerTo = -1;
   message.ShowEscMessage("Export", "Press Esc to stop");
   EXPECT_TRUE(message.escMessage);
   EXPECT_TRUE(dialogShown());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/ProgramServices.h"
+#include "control/KeptWork.h"
 #include "skin/scenes/FeatureViews.h"
 #include "engine/MixFile.h"
 #include "engine/qb_AudioProxy.h"
@@ -82,11 +83,21 @@ void qb_Arranger::openFileDialog(int32_t dialog, const std::string& how, const s
   s.OpenFileDialog = dialog;
 }
 
-void qb_Arranger::askDiscard(int32_t answerCode, const std::string& lost) {
-  auto& message = app_.features.view<skin::scenes::MessageController>();
-  message.answerTo = answerCode;
+void qb_Arranger::askDiscard(const std::string& lost, int32_t esc, void (qb_Arranger::*answer)(int32_t)) {
   SkinEngineFacade& f = facade();
-  message.ShowMessage(f.GetKonstante("M_TITLE"), lost, f.GetKonstante("M_YES"), f.GetKonstante("M_NO"), "", "", false);
+  Question q;
+  q.title = f.GetKonstante("M_TITLE");
+  q.text = lost;
+  q.button1 = f.GetKonstante("M_YES");
+  q.button2 = f.GetKonstante("M_NO");
+  q.esc = esc;
+  // Yes lets the song's unsaved work go.
+  q.answer = [this, answer](const QuestionAnswer& a) {
+    if (a.button != 1 && a.button != 2) return;
+    if (a.button == 1) keptwork::songWord();
+    (this->*answer)(a.button);
+  };
+  app_.features.view<skin::scenes::MessageController>().Ask(std::move(q));
 }
 
 // ---------------------------------------------------------------- menu keys
@@ -100,7 +111,7 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
   guarded([&] {
     if (is(key, "K_LOAD_MIX")) {
       if (const std::string l = lost(); !l.empty())
-        askDiscard(21, l);
+        askDiscard(l, 2, &qb_Arranger::MixKiller_Answer_LM);
       else
         openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
     } else if (is(key, "K_SAVE_MIX")) {
@@ -113,7 +124,7 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
       openFileDialog(UNIDLG_SAMPLEIMPORT_I, "SETdefDIRECTORY", s.LastImportFolder);
     } else if (is(key, "K_RESET_ALL")) {
       if (const std::string l = lost(); !l.empty())
-        askDiscard(22, l);
+        askDiscard(l, 0, &qb_Arranger::MixKiller_Answer_RA);
       else
         MixKiller_Answer_RA(1);
     } else if (is(key, "K_STYLE")) {
@@ -126,7 +137,7 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
 
 void qb_Arranger::AskToOpenMix(const std::string& path, const std::string& lost) {
   mixToOpen_ = path;
-  askDiscard(21, lost);
+  askDiscard(lost, 2, &qb_Arranger::MixKiller_Answer_LM);
 }
 
 void qb_Arranger::MixKiller_Answer_LM(int32_t answer) {
@@ -421,7 +432,6 @@ void qb_Arranger::ExportWavFromDialog() {
   s.MixWavesFolder = foundation().toolBox2.FindPath(path);
   auto* message = app_.features.published<skin::scenes::MessageController>();
   if (message != nullptr) {
-    message->answerTo = -1;
     guarded([&] {
       message->ShowEscMessage(facade().GetKonstante("M_ESC_MIXEXPORT_TITLE"),
                               facade().GetKonstante("M_ESC_MIXEXPORT_TEXT"));

@@ -35,7 +35,7 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
                       int32_t elementIndex, const std::string& scrollValue) override;
   // Answer of the help question: 1 opens the help file; the check state is
   // the user's quick-tips choice.
-  void HelpMe_Answer(int32_t button, bool checkState) override;
+  void HelpMe_Answer(int32_t button, bool checkState);
   // The pre-listen players stop with their last owner.
   void ReleaseAtEnd() override;
   void ShowMainMenu(int32_t x, int32_t y) override { mainFileMenu.ShowContext(x, y); }
@@ -58,8 +58,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void EachPass(PassPoint point) override;
   // Answers of the discard question before loading (1 opens the load dialog)
   // and before resetting (1 resets to an empty mix).
-  void MixKiller_Answer_LM(int32_t answer) override;
-  void MixKiller_Answer_RA(int32_t answer) override;
+  void MixKiller_Answer_LM(int32_t answer);
+  void MixKiller_Answer_RA(int32_t answer);
   // The discard question, naming what would be lost (`lost`), before a mix
   // chosen elsewhere (the file menu) is opened; yes loads it on the main
   // loop's next pass.
@@ -191,8 +191,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void OpenOptions();
 
   // ---- file dialogs and their OK actions
-  // The discard question with its text `lost`, which names the work it would lose.
-  void askDiscard(int32_t answerCode, const std::string& lost);
+  // The discard question naming what would be `lost`: its Yes and No go to
+  // `answer`, Esc presses the button `esc` names (0 none).
+  void askDiscard(const std::string& lost, int32_t esc, void (qb_Arranger::*answer)(int32_t));
   void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {}, const std::string& p2 = {});
   std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
   void normalCursor();

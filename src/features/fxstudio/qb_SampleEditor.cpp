@@ -12,6 +12,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "control/KeptWork.h"
 #include "control/LongWork.h"
+#include "control/NameQuestion.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gui/Types.h"
@@ -730,10 +731,8 @@ void qb_SampleEditor::AskSampleName() {
   savePath = f->toolBox.SearchSavePath("", "effect", line2, "");
   const std::string proposed = f->toolBox2.FindFile(savePath);
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  const AppState& s = app_.state;
-  message.answerTo = 6;
-  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
-                   savePath, s.TextQuit, "", true);
+  message.Ask(sampleNameQuestion(app_.state, proposed, savePath,
+                                 [this](const std::string& typed) { DLT001_SampleName_Answer(1, typed); }));
 }
 
 void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string& typedName) {

@@ -46,7 +46,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // Space plays or stops, Delete cuts, the Ctrl keys are the edit buttons'.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
-  void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& text);
   // The sample in the editor changed since it was opened or last saved.
   std::string WorkLostAtEnd() override;
   // The edited sample copied, once for each edit and on a thread of its own

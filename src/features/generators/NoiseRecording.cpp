@@ -19,8 +19,6 @@ namespace synth = plat::analogsynth;
 using plat::text::equalsNoCase;
 using plat::text::toInt32;
 
-constexpr int32_t kSampleNameAnswer = 24;
-
 }  // namespace
 
 void qb_NoiseGenerator::recordCommand() {
@@ -98,13 +96,21 @@ void qb_NoiseGenerator::AskSampleName() {
   });
   const std::string edit = f->toolBox2.FindFile(recordPath);  // 2
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  message.answerTo = kSampleNameAnswer;  // 3
-  SkinEngineFacade& skin = facade();     // 4
+  SkinEngineFacade& skin = facade();  // 3
   guarded([&] {
-    message.ShowEdit(skin.GetKonstante("M_SAMPLE_NAME"),
-                     skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"),
-                     edit, skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"),
-                     skin.GetKonstante("K_EDIT"), false);
+    // Save and Edit both take the name; Quit and Esc go without it.
+    Question q;
+    q.title = skin.GetKonstante("M_SAMPLE_NAME");
+    q.text = skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2");
+    q.name = edit;
+    q.button1 = skin.GetKonstante("K_SAVE");
+    q.label = recordPath;
+    q.button2 = skin.GetKonstante("M_QUIT");
+    q.button3 = skin.GetKonstante("K_EDIT");
+    q.answer = [this](const QuestionAnswer& a) {
+      if (a.button == 1 || a.button == 3) DLT001_SampleName_Answer(a.button, a.text);
+    };
+    message.Ask(std::move(q));
   });
 }
 

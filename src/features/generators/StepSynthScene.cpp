@@ -1,6 +1,7 @@
 #include "features/generators/StepSynthScene.h"
 
 #include "control/FeatureEvents.h"
+#include "control/NameQuestion.h"
 #include "control/LongWork.h"
 #include "control/ShownValues.h"
 #include "control/StepMatrix.h"
@@ -295,9 +296,8 @@ void StepSynthScene<View>::AskClipName() {
   savePath_ = f.toolBox.SearchSavePath(mixName, names_.saveKind, label, "");
   auto& message = this->app_.features.template view<skin::scenes::MessageController>();
   const AppState& s = this->app_.state;
-  message.answerTo = names_.answerCode;
-  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
-                   f.toolBox2.FindFile(savePath_), s.TextOk, savePath_, s.TextQuit, "", true);
+  message.Ask(sampleNameQuestion(s, f.toolBox2.FindFile(savePath_), savePath_,
+                                 [this](const std::string& typed) { this->DLT001_SampleName_Answer(1, typed); }));
 }
 
 template <class View>

@@ -23,7 +23,6 @@ struct StepSynthNames {
   const char* scene;         // "HYPERGENERATOR"
   const char* trackElement;  // the rectangle of the engine's arranger view
   const char* saveKind;      // first part of the proposed file name
-  int32_t answerCode;        // the save-name dialog's answer code
   int32_t engineMatrix;      // 1 hyper, 2 bass
   int32_t displayMode;       // the transport display's record of the scene
   const char* metroKey;      // settings group 2
@@ -63,7 +62,7 @@ class StepSynthScene : public ControllerOf<View> {
   int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t status,
                       int32_t mode);
   void OrganizeContextMenu(const std::string& key) override;
-  void DLT001_SampleName_Answer(int32_t button, const std::string& typedName) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& typedName);
   // Ctrl+S saves the pattern as a sample.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // A sound dropped on the scene becomes the sound the generator plays.

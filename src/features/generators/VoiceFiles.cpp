@@ -4,6 +4,7 @@
 #include "engine/ProgramServices.h"
 #include "skin/scenes/FeatureViews.h"
 #include "control/ArrangerController.h"
+#include "control/NameQuestion.h"
 #include "features/generators/SpeechTextFile.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "foundation/FoundationContext.h"
@@ -28,7 +29,6 @@ using skin::Variant;
 
 constexpr std::size_t kVoiceDisplay = 4;
 constexpr int32_t kSettingsGroup = 2;
-constexpr int32_t kVoiceNameAnswer = 8;
 
 // A file the conversion really wrote: a wave file of the program's form with sound in it.
 bool isWrittenWave(const std::string& path) {
@@ -193,11 +193,9 @@ void qB_VoiceGenerator::AskSampleName() {
   targetPath = proposedPath;
   const std::string edit = foundation().toolBox2.FindFile(targetPath);  // 2
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  message.answerTo = kVoiceNameAnswer;  // 3
-  const AppState& s = app_.state;       // 4
-  guarded([&] {
-    message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, edit, s.TextOk,
-                     proposedPath, s.TextQuit, "", true);
+  guarded([&] {  // 3
+    message.Ask(sampleNameQuestion(app_.state, edit, proposedPath,
+                                   [this](const std::string& typed) { DLT001_SampleName_Answer(1, typed); }));
   });
 }
 

@@ -68,7 +68,7 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   std::string KeptSettings();
 
   // ---- rendering into a sample
-  void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& text);
   void SaveRobotVoiceWav();
   void InsertNewWav();
 

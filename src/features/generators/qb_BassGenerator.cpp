@@ -7,7 +7,6 @@ const StepSynthNames qb_BassGenerator::names{
     .scene = "BASSGENERATOR",
     .trackElement = "BG_BASSTRACK",
     .saveKind = "bass",
-    .answerCode = 1,
     .engineMatrix = 2,
     .displayMode = 6,
     .metroKey = "bgMetro",

@@ -7,7 +7,6 @@ const StepSynthNames qb_HyperGenerator::names{
     .scene = "HYPERGENERATOR",
     .trackElement = "HG_HYPERTRACK",
     .saveKind = "hyper",
-    .answerCode = 4,
     .engineMatrix = 1,
     .displayMode = 5,
     .metroKey = "hgMetro",

@@ -39,7 +39,7 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void OrganizeContextMenu(const std::string& key) override;
   // Ctrl+Space: the keyboard's record key.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
-  void DLT001_SampleName_Answer(int32_t answer, const std::string& name) override;
+  void DLT001_SampleName_Answer(int32_t answer, const std::string& name);
   // The playheads step with the synthesizer; the song's stop stops it too.
   bool FollowPlayback(bool songPlays) override;
   bool StopWithSong(bool onItsScene) override;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "control/LongWork.h"
+#include "control/NameQuestion.h"
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
@@ -515,10 +516,8 @@ void qb_DrumPads::SaveGrooveDialog() {
   grooveSavePath = f.toolBox.SearchSavePath(mixName, "groove", label, "");
   const std::string proposed = f.toolBox2.FindFile(grooveSavePath);
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  const AppState& s = app_.state;
-  message.answerTo = 3;
-  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
-                   grooveSavePath, s.TextQuit, "", true);
+  message.Ask(sampleNameQuestion(app_.state, proposed, grooveSavePath,
+                                 [this](const std::string& typed) { DLT001_SampleName_Answer(1, typed); }));
 }
 
 void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& newName) {

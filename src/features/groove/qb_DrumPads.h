@@ -50,7 +50,7 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   // or the pad being edited when none is; on the matrix's page onto the pad
   // of the label there, or nowhere.
   void DropOnPad(int32_t x, int32_t y, const std::string& sampleName);
-  void DLT001_SampleName_Answer(int32_t button, const std::string& newName) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& newName);
   // The keyboard pads on every scene (E D C R F V pads 1 to 6, the digits
   // pads 7 to 16), Ctrl+S on the groove scenes.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;

@@ -15,75 +15,6 @@ namespace {
 
 constexpr const char* kDialogScene = "DIALOGBOX";
 
-// The answers of the main module's questions and the CD player's; the
-// features' answers are routed by the feature table's rows. A code or button
-// without a route only closes the dialog.
-using Answer = void (*)(AppContext& app, int32_t button);
-struct AnswerRoute {
-  int32_t code;
-  int32_t button;
-  Answer call;
-};
-
-void mainModule(AppContext& app, void (FeatureController::*member)(int32_t), int32_t button) {
-  if (FeatureController* c = app.features.mainModule()) (c->*member)(button);
-}
-void endProgram(AppContext& app, int32_t button) { mainModule(app, &FeatureController::EndProgram_Answer, button); }
-void updateQuestion(AppContext& app, int32_t button) {
-  mainModule(app, &FeatureController::UpdateQuestion_Answer, button);
-}
-void insertCd(AppContext& app, int32_t) {
-  if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
-}
-void ejectCd(AppContext& app, int32_t button) { app.services->cdPlayer.EjectCDb4Play_Answer(button); }
-// Yes to the discard question as the program ends lets go all the run's unsaved work goes with.
-void killMix(AppContext& app, int32_t button) {
-  if (button == 1) keptwork::discardWord();
-  mainModule(app, &FeatureController::KillMix_Answer, button);
-}
-void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
-
-constexpr AnswerRoute kAnswerRoutes[] = {
-    {11, 1, endProgram}, {11, 2, endProgram}, {13, 1, updateQuestion}, {18, 1, insertCd},
-    {19, 1, ejectCd},    {20, 1, killMix},    {20, 2, killMix},        {23, 1, exitApplication},
-};
-
-void callFeature(FeatureController& c, AnswerMember member, int32_t button, const std::string& text, bool check) {
-  switch (member) {
-    case AnswerMember::SampleName:
-      c.DLT001_SampleName_Answer(button, text);
-      break;
-    case AnswerMember::DeleteSample:
-      c.DLS005_DeleteSample_Answer(button);
-      break;
-    case AnswerMember::HelpMe:
-      c.HelpMe_Answer(button, check);
-      break;
-    // Yes to the discard question before another song lets the song's unsaved work go.
-    case AnswerMember::MixKillerLoad:
-      if (button == 1) keptwork::songWord();
-      c.MixKiller_Answer_LM(button);
-      break;
-    case AnswerMember::MixKillerReset:
-      if (button == 1) keptwork::songWord();
-      c.MixKiller_Answer_RA(button);
-      break;
-    case AnswerMember::None:
-      break;
-  }
-}
-
-// A feature's route first, then the program's own.
-void routeAnswer(AppContext& app, int32_t code, int32_t button, const std::string& text, bool check) {
-  const auto [feature, member] = app.features.answerRoute(code, button);
-  if (member != AnswerMember::None) {
-    if (feature != nullptr) callFeature(*feature, member, button, text, check);
-    return;
-  }
-  for (const AnswerRoute& r : kAnswerRoutes)
-    if (r.code == code && r.button == button) return r.call(app, button);
-}
-
 }  // namespace
 
 void qb_Message::FirstInit() {
@@ -176,22 +107,23 @@ void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton
   }
 }
 
-void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                             const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                             bool CheckStatus) {
-  const bool notice = button2.empty() && label1.empty() && checkLabel.empty() && answerTo == -1;
+void qb_Message::Ask(Question question) {
+  if (question.name) return askName(std::move(question));
+  const bool notice = question.isNotice();
   const bool holdsScenes = !std::exchange(nextLeavesScenesFree, false) || !notice;
   noteMessageShown();
   if (notice && noticeShown_ && messageInUse) {
-    pendingNotices_.push_back({Titel, label2, button1});
+    pendingNotices_.push_back(std::move(question));
     return;
   }
   noticeShown_ = notice;
-  checkState = CheckStatus;
-  const bool withLabel1 = !label1.empty(), withButton2 = !button2.empty(), withCheck = !checkLabel.empty();
+  checkState = question.checked;
+  question_ = std::move(question);
+  const Question& q = question_;
+  const bool withLabel1 = !q.label.empty(), withButton2 = !q.button2.empty(), withCheck = !q.checkLabel.empty();
   ShowDialogParts(false, withLabel1, withButton2, withCheck, true, false);
-  FillMessageDialog(Titel, label2, button1, label1, withButton2 ? button2 : std::string(),
-                    withCheck ? checkLabel : std::string(), withCheck && CheckStatus);
+  FillMessageDialog(q.title, q.text, q.button1, q.label, withButton2 ? q.button2 : std::string(),
+                    withCheck ? q.checkLabel : std::string(), withCheck && q.checked);
   showSequence(holdsScenes);
 }
 
@@ -209,24 +141,24 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
   guarded([&] { master().SetButtonStateSilent(CHECKBOX_I, CheckStatus ? "active" : "passive", true); });
 }
 
-void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
-                          const std::string& button1, const std::string& label1, const std::string& button2,
-                          const std::string& button3, bool) {
-  lastName_ = {answerTo, Titel, button1, label1, button2, button3};
+void qb_Message::askName(Question question) {
+  lastName_ = question;
   isEditing = true;
   noticeShown_ = false;
-  ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
-  FillEditDialog(Titel, label2, edit, button1, label1, button2, button3);
+  question_ = std::move(question);
+  const Question& q = question_;
+  ShowDialogParts(true, !q.label.empty(), !q.button2.empty() || !q.button3.empty(), false, true, !q.button3.empty());
+  FillEditDialog(q.title, q.text, *q.name, q.button1, q.label, q.button2, q.button3);
   showSequence();
 }
 
 void qb_Message::AskNameAgain(const std::string& textKey, const std::string& typed) {
   noteMessageShown();
-  answerTo = lastName_.answerTo;
-  const NameQuestion q = lastName_;
-  std::string reason = textKey;
-  guarded([&] { reason = master().GetKonstante(textKey); });
-  ShowEdit(q.title, reason, typed, q.button1, q.label1, q.button2, q.button3, false);
+  Question q = lastName_;
+  q.text = textKey;
+  guarded([&] { q.text = master().GetKonstante(textKey); });
+  q.name = typed;
+  Ask(std::move(q));
 }
 
 void qb_Message::FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,
@@ -246,6 +178,8 @@ void qb_Message::FillEditDialog(const std::string& Titel, const std::string& lab
 }
 
 void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& label2) {
+  // Answered by no one: the asker or Esc closes it.
+  question_ = Question::notice(Titel, label2, {});
   ShowDialogParts(false, false, false, false, false, false);
   setText(TITLEMOVER_I, Titel);
   setText(LABEL2_I, label2);
@@ -255,10 +189,9 @@ void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& lab
 }
 
 void qb_Message::ShowNotice(const std::string& textKey, const std::string& detail) {
-  answerTo = -1;
   guarded([&] {
     const std::string text = master().GetKonstante(textKey) + (detail.empty() ? std::string() : "\r\n" + detail);
-    ShowMessage(master().GetKonstante("M_TITLE"), text, master().GetKonstante("M_OK"), "", "", "", false);
+    Ask(Question::notice(master().GetKonstante("M_TITLE"), text, master().GetKonstante("M_OK")));
   });
 }
 
@@ -271,9 +204,18 @@ void qb_Message::AskBeforeLosing(const std::string& textKey, const std::string& 
     yes = master().GetKonstante("M_YES");
     no = master().GetKonstante("M_NO");
   });
-  losing_ = {kind, std::move(goOn)};
-  answerTo = kLoseWorkAnswer;
-  ShowMessage(title, text, yes, no, "", "", false);
+  Question q;
+  q.title = std::move(title);
+  q.text = std::move(text);
+  q.button1 = std::move(yes);
+  q.button2 = std::move(no);
+  q.esc = 2;
+  q.answer = [kind, goOn = std::move(goOn)](const QuestionAnswer& a) {
+    if (a.button != 1) return;
+    keptwork::word(kind);
+    if (goOn) goOn();
+  };
+  Ask(std::move(q));
 }
 
 void qb_Message::showSequence(bool holdsScenes) {
@@ -333,15 +275,8 @@ void qb_Message::answer(int32_t button) {
   guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
-  if (answerTo == kLoseWorkAnswer) {
-    Losing losing = std::exchange(losing_, {});
-    if (button == 1) {
-      keptwork::word(losing.kind);
-      if (losing.goOn) guarded([&] { losing.goOn(); });
-    }
-  } else {
-    guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
-  }
+  // A copy: the answer may ask the next question, which takes this one's place.
+  if (const auto told = question_.answer) guarded([&] { told({button, editText, checkState}); });
   isEditing = false;
   showNextNotice();
 }
@@ -351,8 +286,7 @@ void qb_Message::showNextNotice() {
   if (messageInUse) return;
   noticeShown_ = false;
   if (pendingNotices_.empty()) return;
-  const Notice next = pendingNotices_.front();
+  Question next = std::move(pendingNotices_.front());
   pendingNotices_.pop_front();
-  answerTo = -1;
-  ShowMessage(next.title, next.text, next.button, "", "", "", false);
+  Ask(std::move(next));
 }

@@ -2,10 +2,10 @@
 // Controller of the dialog scene "DIALOGBOX": one modal dialog laid over
 // whatever screen is up, through which the features ask a question, show a
 // notice, show a note while they work (closed by Esc or by the asker), or ask
-// for a name. An asker sets answerTo, calls one Show member and returns to
-// the main loop; a button press closes the dialog first and then hands the
-// button number, with the entered name or the check-box state, to the answer
-// member that answerTo names.
+// for a name. An asker hands over the whole question, with who is told the
+// answer, and returns to the main loop; a button press closes the dialog
+// first and then tells the question's answer the button, with the entered
+// name or the check-box state.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,32 +28,23 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
 
-  void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                   const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                   bool CheckStatus) override;
-  // kS: the proposed name in capitals.
-  void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
-                const std::string& button1, const std::string& label1, const std::string& button2,
-                const std::string& button3, bool kS) override;
+  void Ask(Question question) override;
   void AskNameAgain(const std::string& textKey, const std::string& typed) override;
   void ShowEscMessage(const std::string& Titel, const std::string& label2) override;
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
   void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) override;
-
-  // ---- public state
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t BUTTON3_I = 0;
 
   // Once the dialog has closed: the next notice of those that came while
   // one was up, if any.
   void showNextNotice() override;
   void answerPushed(int32_t button) override;
 
-  // What an answer member receives: the name the field shows, the check-box state.
+  // What the answer is told: the name the field shows, the check-box state.
   const std::string& enteredText() const { return editText; }
   bool checkBoxState() const { return checkState; }
 
  private:
+  void askName(Question question);
   void ShowDialogParts(bool showEdit, bool showLabel1, bool showButton2, bool showCheck, bool showButton1,
                        bool showButton3);
   void FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,
@@ -77,26 +68,13 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
 
   // Notices (one button, answered by no one) that came while another notice
   // was up: one action may have several to tell, and each is shown in turn.
-  struct Notice {
-    std::string title, text, button;
-  };
-  std::deque<Notice> pendingNotices_;
-  // The work the discard question shown names, and the door Yes goes on through.
-  struct Losing {
-    std::string kind;
-    std::function<void()> goOn;
-  };
-  Losing losing_;
+  std::deque<Question> pendingNotices_;
   bool noticeShown_ = false;
   bool holdsScenes_ = false;  // the dialog shown last made its scene modal
   int32_t textRoom_ = 0;      // what the text was last given
 
-  // The last name dialog, for asking again.
-  struct NameQuestion {
-    int32_t answerTo = -1;
-    std::string title, button1, label1, button2, button3;
-  };
-  NameQuestion lastName_;
+  // The last name question, for asking again.
+  Question lastName_;
 
   std::string editText;
   bool checkState = false;

@@ -18,6 +18,7 @@
 #include "foundation/Guarded.h"
 #include "control/KeptWork.h"
 #include "control/LongWork.h"
+#include "control/NameQuestion.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Failures.h"
 #include "platform/files/FramePeaks.h"
@@ -35,8 +36,6 @@ namespace {
 using plat::text::equalsNoCase;
 
 constexpr std::size_t kStudioDisplay = 3;
-constexpr int32_t kSaveNameAnswer = 5;
-constexpr int32_t kDeleteTakeAnswer = 15;
 
 }  // namespace
 
@@ -347,11 +346,9 @@ void qb_RecordingStudio::StopTakePlayback() {
 void qb_RecordingStudio::SaveRecordingDialog() {
   const MCToolBox2& tb = foundation().toolBox2;
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  const AppState& s = app_.state;
-  message.answerTo = kSaveNameAnswer;
   guarded([&] {
-    message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
-                     tb.FindFile(savePath), s.TextOk, savePath, s.TextQuit, "", true);
+    message.Ask(sampleNameQuestion(app_.state, tb.FindFile(savePath), savePath,
+                                   [this](const std::string& typed) { DLT001_SampleName_Answer(1, typed); }));
   });
 }
 
@@ -482,17 +479,24 @@ void qb_RecordingStudio::noTakeNotice() { showNotice("M_NO_TAKE_YET"); }
 void qb_RecordingStudio::showNotice(const char* key) {
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message.answerTo = -1;
   const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante(key); });
-  guarded([&] { message.ShowMessage(s.TextTitle, text, s.TextOkSingle, "", "", "", false); });
+  guarded([&] { message.Ask(Question::notice(s.TextTitle, text, s.TextOkSingle)); });
 }
 
 void qb_RecordingStudio::DeleteRecordingDialog() {
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message.answerTo = kDeleteTakeAnswer;
-  const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
-  guarded([&] { message.ShowMessage(s.TextDeleteSampleTitle, text, s.TextYes, s.TextNo, "", "", false); });
+  // Yes (Enter) deletes the take; No (Esc) asks its name to save it by.
+  Question q;
+  q.title = s.TextDeleteSampleTitle;
+  q.text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
+  q.button1 = s.TextYes;
+  q.button2 = s.TextNo;
+  q.esc = 2;
+  q.answer = [this](const QuestionAnswer& a) {
+    if (a.button == 1 || a.button == 2) DLS005_DeleteSample_Answer(a.button);
+  };
+  guarded([&] { message.Ask(std::move(q)); });
 }
 
 void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {

@@ -68,8 +68,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void AnimateRecording();
 
   // ---- saving and deleting a take
-  void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
-  void DLS005_DeleteSample_Answer(int32_t button) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& text);
+  void DLS005_DeleteSample_Answer(int32_t button);
   // A take being recorded, or one recorded and neither saved nor deleted.
   std::string WorkLostAtEnd() override;
 

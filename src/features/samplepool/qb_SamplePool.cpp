@@ -7,6 +7,7 @@
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
 #include "control/KeptWork.h"
+#include "control/NameQuestion.h"
 #include "engine/EngineFacts.h"
 #include "foundation/ExplorerHost.h"
 #include "foundation/Guarded.h"
@@ -178,8 +179,7 @@ void qb_SamplePool::TellStartProblems() {
                                ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + samples.catalogue.catalogueFile
                                : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
   auto& message = app_.features.view<skin::scenes::MessageController>();
-  message.answerTo = -1;
-  message.ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
+  message.Ask(Question::notice(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK")));
 }
 
 void qb_SamplePool::FirstInit() {
@@ -556,9 +556,8 @@ void qb_SamplePool::AskRenameSample(const std::string& name) {
   }
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message.answerTo = 7;
-  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk, label,
-                   s.TextQuit, "", true);
+  message.Ask(
+      sampleNameQuestion(s, name, label, [this](const std::string& typed) { DLT001_SampleName_Answer(1, typed); }));
 }
 
 void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& newName) {
@@ -593,8 +592,16 @@ void qb_SamplePool::AskDeleteSamples(const std::vector<std::string>& names) {
   }
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message.answerTo = 16;
-  message.ShowMessage(s.TextDeleteSampleTitle, body, s.TextYes, s.TextNo, "", "", false);
+  // Yes (Enter) deletes; No and Esc keep them.
+  Question q;
+  q.title = s.TextDeleteSampleTitle;
+  q.text = std::move(body);
+  q.button1 = s.TextYes;
+  q.button2 = s.TextNo;
+  q.answer = [this](const QuestionAnswer& a) {
+    if (a.button == 1) DLS005_DeleteSample_Answer(1);
+  };
+  message.Ask(std::move(q));
 }
 
 std::string qb_SamplePool::nextSelectedSample() {

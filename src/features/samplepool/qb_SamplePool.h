@@ -37,8 +37,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
   void categoryPushed(int32_t button) override;
-  void DLT001_SampleName_Answer(int32_t answer, const std::string& newName) override;
-  void DLS005_DeleteSample_Answer(int32_t answer) override;
+  void DLT001_SampleName_Answer(int32_t answer, const std::string& newName);
+  void DLS005_DeleteSample_Answer(int32_t answer);
   void MenuOpensOn(const std::string& sampleName) override { menuSample_ = sampleName; }
   void SongUndone() override;
   // The catalogue is written back, unless it is the library's own read-only one.

@@ -130,8 +130,7 @@ void qb_VideoExport::startCommand(const std::string&) {
     normalCursor();
     return;
   }
-  message().answerTo = -1;  // A1, M1
-  guarded([&] {
+  guarded([&] {  // A1, M1
     message().ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT"));
   });
   // A long song is rendered for a while: the progress window shows it after
@@ -232,12 +231,11 @@ void qb_VideoExport::closingSteps() {
 void qb_VideoExport::tellEnd(bool written) {
   skin::scenes::MessageController& m = message();
   SkinEngineFacade& f = facade();
-  m.answerTo = -1;
   guarded([&] {
     const std::string text = f.GetKonstante(written       ? "M_VIDEOEXPORT_DONE"
                                             : olderThere_ ? "M_VIDEOEXPORT_FAILED"
                                                           : "M_VIDEOEXPORT_NOT_WRITTEN") +
                              "\r\n" + finalPath;
-    m.ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
+    m.Ask(Question::notice(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK")));
   });
 }

@@ -18,6 +18,7 @@
 #include "control/FeatureController.h"
 #include "control/SampleEditorController.h"
 #include "engine/ProxyNeighbours.h"
+#include "foundation/Question.h"
 
 namespace skin::scenes {
 
@@ -261,14 +262,19 @@ class MessageController : public FeatureController {
  public:
   using PublishedView = MessageController;
   bool messageInUse = false;
-  int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
   bool isEditing = false;   // a name dialog is up
   bool escMessage = false;  // an Esc note is shown
   // The next notice tells of work still under way (a take being recorded):
   // it leaves the scenes beneath taking the mouse, so that the work's own
   // Stop stays in reach; the keys still go to the notice alone.
   bool nextLeavesScenesFree = false;
-  int32_t BUTTON1_I = 0, BUTTON2_I = 0;
+  int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
+
+  // Shows the question over whatever screen is up and returns at once; a
+  // notice that comes while another is up waits until that one closes.
+  virtual void Ask(Question question) { (void)question; }
+  // The question shown or shown last: what Enter and Esc press on it.
+  const Question& question() const { return question_; }
 
   // The dialog's button 1 or 2 shown pushed and its answer given, as a click on it does.
   virtual void answerPushed(int32_t button) { (void)button; }
@@ -277,29 +283,12 @@ class MessageController : public FeatureController {
   // one was up, if any.
   virtual void showNextNotice() {}
 
-  // A notice or question with one or two buttons and an optional check box;
-  // an empty button2 shows one button, an empty checkLabel no check box.
-  virtual void ShowMessage(const std::string& title, const std::string& text, const std::string& button1,
-                           const std::string& button2, const std::string& label, const std::string& checkLabel,
-                           bool checkState) {
-    (void)title, (void)text, (void)button1, (void)button2, (void)label, (void)checkLabel, (void)checkState;
-  }
-
   // A notice with one OK button and no answer: the text of `textKey`, and
   // `detail` (a file name, say) on a line of its own when given.
   virtual void ShowNotice(const std::string& textKey, const std::string& detail = {}) { (void)textKey, (void)detail; }
 
-  // A name dialog with the text field and one to three buttons; `capitals`
-  // shows the proposed name in capitals, and that is the name an unchanged
-  // field hands back.
-  virtual void ShowEdit(const std::string& title, const std::string& text, const std::string& edit,
-                        const std::string& button1, const std::string& label, const std::string& button2,
-                        const std::string& button3, bool capitals) {
-    (void)title, (void)text, (void)edit, (void)button1, (void)label, (void)button2, (void)button3, (void)capitals;
-  }
-
-  // The last name dialog up again, with the same answer code, title and
-  // buttons: the text of `textKey` (why no file can have the name) for its
+  // The last name question up again, with the same title, buttons and
+  // answer: the text of `textKey` (why no file can have the name) for its
   // question and the typed name standing in its field to be mended.
   virtual void AskNameAgain(const std::string& textKey, const std::string& typed) { (void)textKey, (void)typed; }
 
@@ -310,10 +299,12 @@ class MessageController : public FeatureController {
   // person's work, named by the text of `textKey`: Yes gives the person's
   // word to let the work of `kind` go and goes on through the door (`goOn`),
   // No keeps the work and goes nowhere. Without a dialog nothing is lost.
-  static constexpr int32_t kLoseWorkAnswer = 25;
   virtual void AskBeforeLosing(const std::string& textKey, const std::string& kind, std::function<void()> goOn) {
     (void)textKey, (void)kind, (void)goOn;
   }
+
+ protected:
+  Question question_;
 };
 
 }  // namespace skin::scenes

@@ -441,8 +441,9 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
     SCOPED_TRACE(c.typed);
     control().UserFunctionLL("SetSelection", int32_t(c.selStart), int32_t(c.selLength));
     studio->OrganizeContextMenu("K_SAVE_SAMPLE");
-    EXPECT_EQ(message.answerTo, 6);
-    studio->DLT001_SampleName_Answer(1, c.typed);
+    ASSERT_TRUE(message.isEditing) << "the name is asked";
+    const Question asked = message.question();  // the answer may ask the next question
+    asked.answer({1, c.typed});
     EXPECT_TRUE(plat::text::equalsNoCase(studio->savePath, c.file)) << studio->savePath;
     plat::waveeditor::WaveData saved;
     ASSERT_TRUE(saved.load(c.file));
@@ -455,13 +456,15 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
   }
   const int32_t count = pool.samples.catalogue.count();
   studio->OrganizeContextMenu("K_SAVE_SAMPLE");
-  studio->DLT001_SampleName_Answer(2, "ignored");
+  message.question().answer({2, "ignored"});
   EXPECT_EQ(pool.samples.catalogue.count(), count);
   // A name no file can have saves nothing: the name is asked for again.
   studio->OrganizeContextMenu("K_SAVE_SAMPLE");
-  studio->DLT001_SampleName_Answer(1, "sub\\x");
+  const Question asked = message.question();
+  message.isEditing = false;
+  asked.answer({1, "sub\\x"});
   EXPECT_EQ(pool.samples.catalogue.count(), count);
-  EXPECT_EQ(message.answerTo, 6);
+  EXPECT_TRUE(message.isEditing) << "asked again";
 }
 
 }  // namespace

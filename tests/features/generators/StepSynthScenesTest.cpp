@@ -332,7 +332,7 @@ TEST_F(StepSynthScenesTest, AContextMenuStopsWhatPlaysAndUnlocksTheSurface) {
     g.OrganizeContextMenu("K_SOMETHING");
     EXPECT_FALSE(g.matrixPlay) << "the scene's STOP was pushed";
     EXPECT_EQ(generatorCalls(s.isBass), Calls{s.isBass ? "BassPlay,0" : "HyperPlay,0"});
-    EXPECT_EQ(message.answerTo, -1) << "no save-name dialog";
+    EXPECT_FALSE(message.isEditing) << "no save-name dialog";
     EXPECT_EQ(skin.calls("UB_"), (Calls{"UB_UnLockSurface", "UB_SetFocus"}));
     arranger->isPlaying = false;
   });
@@ -351,9 +351,9 @@ TEST_F(StepSynthScenesTest, CtrlSSavesAndADroppedSoundIsPlayedAndNamed) {
   eachScene([&](const Scene& s, auto& g) {
     for (const KeyCase& k : keys) {
       SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
-      message.answerTo = -1;
+      message.isEditing = false;
       EXPECT_EQ(g.TakeKey(k.code, k.shift, k.down), k.taken);
-      EXPECT_EQ(message.answerTo, k.taken ? (s.isBass ? 1 : 4) : -1);
+      EXPECT_EQ(message.isEditing, k.taken) << "the save-name dialog";
     }
     for (const std::string& name : names) {
       calls({});
@@ -385,12 +385,15 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       SCOPED_TRACE(c.typed);
       g.MatrixEvent(s.prefix + "MATRIX", 0, 1, 5, 1, 0);
       g.OrganizeContextMenu("K_SAVE");
-      EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
+      ASSERT_TRUE(message.isEditing) << "the save-name dialog";
       const int32_t before = pool.samples.catalogue.count();
-      g.DLT001_SampleName_Answer(1, s.isBass ? forBass(c.typed) : c.typed);
+      // OK, as the dialog tells it once closed.
+      const Question asked = message.question();
+      message.isEditing = false;
+      asked.answer({1, s.isBass ? forBass(c.typed) : c.typed});
       if (*c.file == 0) {
         EXPECT_EQ(calls({s.isBass ? "BassExportClip" : "HyperExportClip"}), Calls{});
-        EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
+        EXPECT_TRUE(message.isEditing) << "asked again";
         continue;
       }
       const std::string file = "C:\\Quelbo\\RECSAV\\" + (s.isBass ? forBass(c.file) : std::string(c.file));

@@ -93,9 +93,9 @@ class FakeControl : public plat::xvoice::SpeechControl {
 class Dialog : public skin::scenes::MessageController {
  public:
   Log shown;
-  void ShowEdit(const std::string& title, const std::string&, const std::string& edit, const std::string&,
-                const std::string& label, const std::string&, const std::string&, bool) override {
-    shown.push_back(title + "|" + edit + "|" + label);
+  void Ask(Question q) override {
+    shown.push_back(q.title + "|" + q.name.value_or("(no name)") + "|" + q.label);
+    question_ = std::move(q);
   }
   void AskNameAgain(const std::string& textKey, const std::string& typed) override {
     shown.push_back("again|" + textKey + "|" + typed);
@@ -480,9 +480,10 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
         Case{"", 1, ""}}) {
     voice->OrganizeContextMenu("K_SAVE_SAMPLE");
     ASSERT_FALSE(dialog->shown.empty());
-    EXPECT_EQ(dialog->answerTo, 8);
+    ASSERT_TRUE(dialog->question().answer);
     calls.clear();
-    voice->DLT001_SampleName_Answer(c.button, c.typed);
+    const Question asked = dialog->question();  // the answer may ask the next question
+    asked.answer({c.button, c.typed});
     const bool rendered = has(calls, "speak Play Your Music Loud!");
     EXPECT_EQ(rendered, *c.target != 0) << c.typed;
     if (rendered) {
@@ -512,7 +513,7 @@ TEST_F(VoiceGenerator, CtrlSAsksForTheSamplesName) {
     if (c.taken) ++asked;
     EXPECT_EQ(dialog->shown.size(), asked);
   }
-  EXPECT_EQ(dialog->answerTo, 8);
+  EXPECT_TRUE(dialog->question().name) << "the name is asked";
 }
 
 TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvertsIt) {

@@ -31,14 +31,9 @@ int32_t indexOf(const std::string& name) {
 class Dialogs : public skin::scenes::MessageController {
  public:
   std::vector<std::string> shown;
-  void ShowMessage(const std::string& title, const std::string&, const std::string&, const std::string&,
-                   const std::string&, const std::string&, bool) override {
-    shown.push_back("message " + std::to_string(answerTo) + " " + title);
-  }
-  void ShowEdit(const std::string&, const std::string&, const std::string& edit, const std::string&,
-                const std::string& label1, const std::string&, const std::string&, bool capitals) override {
-    shown.push_back("edit " + std::to_string(answerTo) + " '" + edit + "' '" + label1 + "'" +
-                    (capitals ? " capitals" : ""));
+  void Ask(Question q) override {
+    shown.push_back(q.name ? "edit '" + *q.name + "' '" + q.label + "'" : "message " + q.title);
+    question_ = std::move(q);
   }
 };
 
@@ -270,10 +265,10 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
     const char* sortMode;
     const char* dialog;  // "" none
   } cases[] = {
-      {"M_SORTING_ALPHABETICAL", "ALPHA", ""},      {"M_SORT_LENGTH", "SIZE", ""},
-      {"M_SORTING_HARMONY", "HARMONY", ""},         {"M_SORTING_NO", "NO", ""},
-      {"M_RENAME_SAMPLE", "NO", "edit 7 'Mine B'"}, {"M_DELETE_SAMPLE", "NO", "message 16 "},
-      {"m_sorting_alphabetical", "ALPHA", ""},      {"M_ELSE", "ALPHA", ""},
+      {"M_SORTING_ALPHABETICAL", "ALPHA", ""},    {"M_SORT_LENGTH", "SIZE", ""},
+      {"M_SORTING_HARMONY", "HARMONY", ""},       {"M_SORTING_NO", "NO", ""},
+      {"M_RENAME_SAMPLE", "NO", "edit 'Mine B'"}, {"M_DELETE_SAMPLE", "NO", "message "},
+      {"m_sorting_alphabetical", "ALPHA", ""},    {"M_ELSE", "ALPHA", ""},
   };
   for (const auto& c : cases) {
     dialogs.shown.clear();
@@ -299,7 +294,11 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
   EXPECT_TRUE(scene.TakeKey(plat::gui::vk::Delete, 0, true));
   ASSERT_EQ(dialogs.shown.size(), 1u) << "the delete is asked";
   std::size_t before = refills();
-  scene.DLS005_DeleteSample_Answer(1);
+  // Esc keeps them; Yes, Enter's button, deletes.
+  EXPECT_EQ(dialogs.question().esc, 0);
+  EXPECT_EQ(dialogs.question().enter, 1);
+  const Question asked = dialogs.question();  // the answer may ask the next question
+  asked.answer({1, "", false});
   EXPECT_EQ(cat().find("Mine A"), 0);
   EXPECT_EQ(cat().find("Mine C"), 0);
   EXPECT_NE(cat().find("Kick"), 0);

@@ -12,9 +12,8 @@ namespace kit {
 class RecordingMessages : public MessageDialogCalls {
  public:
   std::vector<std::string> shown;
-  void ShowMessage(std::string_view, std::string_view text, std::string_view, std::string_view, std::string_view,
-                   std::string_view, bool) override {
-    std::string t(text);
+  void Ask(const Question& q) override {
+    std::string t(q.text);
     if (const std::size_t cut = t.find("\r\n"); cut != std::string::npos) t.replace(cut, 2, "|");
     shown.push_back(t);
   }
