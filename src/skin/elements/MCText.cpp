@@ -122,6 +122,8 @@ void MCText::SetText(const std::string& text, const std::string& Textcolor) {
 void MCText::CalcDT_Flags() {
   if (Alignement < 0 || Alignement > 8) return;
   DT_Flags = lineMode_ + kAlignmentBits[std::size_t(Alignement)];
+  // Other flags may wrap the text otherwise: the size kept is found anew.
+  sizeFound_.reset();
 }
 
 std::string MCText::NormalizeColor(const std::string& colour) {
