@@ -47,7 +47,10 @@ std::string doorFileBytes(const fs::path& file) {
 const std::string kName = "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name I gave my work";
 
 // How a write fails, for as long as the object lives.
-enum class Failure { FullBefore, FillingDuring, SizeLimit };
+// The disk full or filling, a size limit, or the door's own folder taking no
+// file while the temporary folder still does (a folder made read-only): a
+// save whose working files are written and whose file is not.
+enum class Failure { FullBefore, FillingDuring, SizeLimit, FolderRefuses };
 struct FailingDisk {
   explicit FailingDisk(Failure f) {
     if (f == Failure::FullBefore) plat::files::setWriteBudget(0);
@@ -59,7 +62,10 @@ struct FailingDisk {
   std::optional<testsupport::FullDisk> limit;
 };
 const char* nameOf(Failure f) {
-  return f == Failure::FullBefore ? "a full disk" : f == Failure::FillingDuring ? "a disk filling up" : "a size limit";
+  return f == Failure::FullBefore      ? "a full disk"
+         : f == Failure::FillingDuring ? "a disk filling up"
+         : f == Failure::SizeLimit     ? "a size limit"
+                                       : "the door's folder refusing";
 }
 
 class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterface<Installation> {
@@ -395,16 +401,19 @@ TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNe
     SCOPED_TRACE(door.name);
     const std::string winPath = std::string("C:\\") + door.folder + kName + door.ending;
     const std::string earlier = earlierFile(door, winPath);
-    for (const Failure failure :
-         {Failure::FullBefore, Failure::FullBefore, Failure::FillingDuring, Failure::SizeLimit}) {
-      if (door.small && failure != Failure::FullBefore) continue;
+    const fs::path folder = plat::files::toHost(std::string("C:\\") + door.folder);
+    for (const Failure failure : {Failure::FullBefore, Failure::FullBefore, Failure::FillingDuring, Failure::SizeLimit,
+                                  Failure::FolderRefuses}) {
+      if (door.small && failure != Failure::FullBefore && failure != Failure::FolderRefuses) continue;
       SCOPED_TRACE(nameOf(failure));
       if (door.prepare) door.prepare(*this);
       log.clear();
       answer = asksFirst(door) ? kYes : "";
       {
         const FailingDisk disk(failure);
+        if (failure == Failure::FolderRefuses) writable(folder, false);
         door.save(*this, kName + door.ending);
+        if (failure == Failure::FolderRefuses) writable(folder, true);
       }
       expectFailed(door, winPath, earlier);
     }
