@@ -343,6 +343,67 @@ TEST_F(ArrangerMainScreen, EveryClipMovedInTurnLandsWhereItIsLetGo) {
     }
 }
 
+// A change of the song just opened, its first: Ctrl+Z takes it back and
+// Ctrl+Y gives it again, and Ctrl+Z once more leaves the song as it was
+// opened for the next change, again the first.
+TEST_F(ArrangerMainScreen, TheFirstChangeOfASongOpenedIsUndoneAndRedoneByTheKeys) {
+  ready();
+  namespace ae = plat::audioengine;
+  // A song of four bars with nothing to undo, as a song opened.
+  song(4);
+  ae::detail::state().model.clearHistory();
+  const auto songText = [] {
+    std::string text;
+    for (const ae::Clip& c : ae::detail::state().model.song().clips)
+      text += c.sound.name + "@" + std::to_string(c.track) + ":" + std::to_string(c.pos) + " ";
+    return text;
+  };
+  const auto ctrl = [this](const char* key) {
+    keys(std::string("key down CONTROL\nkey down ") + key + "\nkey up " + key + "\nkey up CONTROL\n");
+  };
+  const ae::Clip first = ae::detail::state().model.song().clips.front();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } rows[] = {
+      {"every clip deleted",
+       [&] {
+         ctrl("A");
+         keys("key down DELETE\nkey up DELETE\n");
+       }},
+      {"every clip cut",
+       [&] {
+         ctrl("A");
+         ctrl("X");
+       }},
+      {"a clip dragged onto a free track",
+       [&] {
+         const auto at = [](double beat, int32_t track) {
+           return plat::gui::ws().clientToScreen(ae::arrangerWindow(),
+                                                 {int(beat / 4.0 * ae::detail::kBarWidth) + 10,
+                                                  ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + 5});
+         };
+         script("move " + pointText(at(first.pos, first.track)) + "\ndown left\nwait 50\nmove " +
+                pointText(at(first.pos, 5)) + "\nwait 50\nmove " + pointText(at(first.pos, 6)) +
+                "\nwait 100\nup left\nwait 100\n");
+         ASSERT_TRUE(runFor(300));
+       }},
+  };
+  const std::string opened = songText();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.change);
+    row.make();
+    const std::string changed = songText();
+    ASSERT_NE(changed, opened) << "the song did not change";
+    ctrl("Z");
+    EXPECT_EQ(songText(), opened) << "Ctrl+Z did not take the change back";
+    ctrl("Y");
+    EXPECT_EQ(songText(), changed) << "Ctrl+Y did not give the change again";
+    ctrl("Z");
+    ASSERT_EQ(songText(), opened);
+  }
+}
+
 // What is heard is what is seen: a clip moved onto another's place (wholly or
 // in part), a file dropped there and a clip pasted there are refused, the
 // moved clip back where it came from, each gesture twice on a used
