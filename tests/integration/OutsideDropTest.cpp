@@ -12,6 +12,9 @@
 #include "ProgramFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/files/Files.h"
+#include "platform/text/Graphemes.h"
+#include "platform/text/Text.h"
 #include "support/WaveFiles.h"
 #include "ui/qb_DragDrop.h"
 #include "features/message/qb_Message.h"
@@ -504,6 +507,61 @@ TEST_F(OutsideDrop, TwoFilesWhoseNamesDifferInCaseKeepTheirNamesAndSoundsAfterAS
     EXPECT_NEAR(heardHz(heard, first), 440.0, 9.0) << "Kick.wav";
     EXPECT_NEAR(heardHz(heard, first + 2 * kBarFrames), 880.0, 18.0) << "kick.wav";
   }
+}
+
+// A name of a file system's longest, ending in letters of three or four
+// bytes or in an emoji sequence, on files of two folders that are converted
+// on the way in: the second copy is numbered beside the first, its name cut
+// short to make room (four bytes: the first of its last letters would
+// split), between whole letters.
+TEST_F(OutsideDrop, ALongNameNumberedBesideAnEarlierCopyIsCutBetweenWholeLetters) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::string endings[] = {
+      "\xE9\x9F\xB3\xE9\x9F\xB3",                                      // two CJK letters
+      "\xF0\x9D\x84\x9E\xE9\x9F\xB3",                                  // a letter of four bytes, a CJK one
+      "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBD\xE2\x80\x8D\xF0\x9F\x8E\xA4",  // a person, a tone and a job joined
+  };
+  int bar = 0;
+  std::vector<std::string> names;
+  for (const std::string& ending : endings) {
+    // Each its own beginning: cut short, no two would take one name.
+    std::string name = "long " + std::to_string(names.size()) + " ";
+    while (name.size() + ending.size() + 4 < plat::files::kMostNameBytes) name += "o";
+    name += ending + ".wav";
+    ASSERT_EQ(name.size(), plat::files::kMostNameBytes);
+    names.push_back(name);
+    for (const char* folder : {"one", "two"}) {
+      const std::filesystem::path file = outside.path() / folder / name;
+      std::filesystem::create_directories(file.parent_path());
+      ASSERT_TRUE(writeTone(file, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, bar % 4 == 0 ? 440 : 880));
+      drop(atBar(bar, 0), file);
+      bar += 2;
+    }
+  }
+  // A numbered name keeps a beginning of one of the names that ends between
+  // two of its letters as a person sees them.
+  const auto keepsWholeLetters = [&](const std::string& kept) {
+    for (const std::string& name : names) {
+      if (name.rfind(kept, 0) != 0) continue;
+      std::size_t at = 0;
+      while (at < kept.size()) at = plat::text::nextGrapheme(name, at);
+      if (at == kept.size()) return true;
+    }
+    return false;
+  };
+  std::size_t copies = 0;
+  for (const auto& e : std::filesystem::directory_iterator(root.path() / "c" / "Quelbo" / "WEBWAVES")) {
+    const std::string copy = e.path().filename().string();
+    if (copy.rfind("long ", 0) != 0) continue;
+    ++copies;
+    EXPECT_LE(copy.size(), plat::files::kMostNameBytes) << copy;
+    EXPECT_EQ(plat::text::fromCharacters(plat::text::toCharacters(copy)), copy) << "cut inside a letter";
+    if (std::find(names.begin(), names.end(), copy) == names.end()) {
+      EXPECT_TRUE(keepsWholeLetters(copy.substr(0, copy.rfind(" (")))) << "cut inside a letter: " << copy;
+    }
+  }
+  EXPECT_EQ(copies, 2 * std::size(endings)) << "each file has a copy of its own";
 }
 
 TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {
