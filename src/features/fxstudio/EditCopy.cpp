@@ -9,6 +9,8 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
@@ -34,9 +36,17 @@ void qb_SampleEditor::KeepWorkCopy() { keepEditCopy(); }
 void qb_SampleEditor::keepEditCopy() {
   // One copy is written at a time; an edit meanwhile is written after it.
   if (copyWriter_.joinable()) {
+    // On the fake clock the copy is looked at here and nowhere else, however
+    // long it takes to write: a notice of its failure then comes at the same
+    // step at any load of the machine.
+    if (plat::clock::isFake() && !copyDone_) {
+      const uint64_t from = plat::clock::realMicros();
+      copyWriter_.join();
+      plat::clock::countAsPause(plat::clock::realMicros() - from);
+    }
     copyPending_ = !copyDone_;
     if (copyPending_) return;
-    copyWriter_.join();
+    if (copyWriter_.joinable()) copyWriter_.join();
     // Not written: tried again after the next edit or input, and told once a run.
     if (copyFailed_) {
       copiedRevision_ = 0;

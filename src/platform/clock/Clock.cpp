@@ -1,9 +1,11 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <cerrno>
 #include <ctime>
 #include <vector>
@@ -133,24 +135,59 @@ uint64_t realMicrosSlept() { return t_sleptUs; }
 
 void countAsPause(uint64_t micros) { t_sleptUs += micros; }
 
-uint64_t threadReadyMicros() {
-  // The kernel's count for this thread: its processor time, then its time
-  // on a run queue, in nanoseconds. The file stays open for the thread's life.
-  struct Stat {
-    int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-    ~Stat() {
-      if (fd >= 0) ::close(fd);
-    }
-  };
-  thread_local const Stat stat;
-  if (stat.fd < 0) return 0;
+namespace {
+
+// A thread's time on a run queue by the kernel's count in its schedstat
+// file: its processor time, then that time, in nanoseconds.
+uint64_t readyMicrosIn(int fd) {
+  if (fd < 0) return 0;
   char text[96];
-  const ssize_t got = ::pread(stat.fd, text, sizeof text - 1, 0);
+  const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
   if (got <= 0) return 0;
   text[got] = '\0';
   unsigned long long running = 0, waiting = 0;
   if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return 0;
   return uint64_t(waiting / 1000u);
+}
+
+thread_local uint64_t t_workersReadyUs = 0;
+
+}  // namespace
+
+uint64_t threadReadyMicros() {
+  // The file stays open for the thread's life; a process forked from this
+  // one (a test's run killed on purpose) opens its own, the one it was given
+  // telling of the thread that forked it.
+  struct Stat {
+    pid_t pid = 0;
+    int fd = -1;
+    ~Stat() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  thread_local Stat stat;
+  if (const pid_t pid = ::getpid(); pid != stat.pid) {
+    if (stat.fd >= 0) ::close(stat.fd);
+    stat.fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    stat.pid = pid;
+  }
+  return readyMicrosIn(stat.fd) + t_workersReadyUs;
+}
+
+int threadId() { return int(::gettid()); }
+
+WorkerWait::WorkerWait(int tid) : from_(realMicros()) {
+  if (tid <= 0) return;
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/schedstat";
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  readyFrom_ = readyMicrosIn(fd_);
+}
+
+WorkerWait::~WorkerWait() {
+  if (fd_ < 0) return;
+  const uint64_t ready = readyMicrosIn(fd_);
+  ::close(fd_);
+  if (ready > readyFrom_) t_workersReadyUs += std::min(ready - readyFrom_, realMicros() - from_);
 }
 
 uint64_t threadCpuMicros() {

@@ -14,7 +14,8 @@ uint64_t realMicros();
 // whatever else the machine does meanwhile.
 uint64_t threadCpuMicros();
 // Real microseconds this thread has been ready to run but waited for a
-// processor the machine gave to other work (0 where the system does not say):
+// processor the machine gave to other work (0 where the system does not say),
+// and those its workers waited so while it waited for them (WorkerWait):
 // time the program did not spend.
 uint64_t threadReadyMicros();
 // Real microseconds this thread has spent in sleep and pause so far: waiting
@@ -25,6 +26,29 @@ uint64_t realMicrosSlept();
 // waits for them in one step, where the real clock takes steps that show
 // their progress.
 void countAsPause(uint64_t micros);
+
+// The kernel's id of the calling thread, by which another thread may watch
+// it wait for a processor (WorkerWait).
+int threadId();
+
+// A wait of this thread, blocked, for a worker thread of the process (`tid`,
+// 0 for none) while it lives: the time the worker spent meanwhile ready to
+// run, waiting for a processor the machine gave to other work, counts as
+// this thread's own wait for a processor (threadReadyMicros), up to the
+// length of the wait (a worker gone by the wait's end counts nothing). On a
+// busy machine the worker's work takes longer than it is; the wait for that
+// work as it is still counts.
+class WorkerWait {
+ public:
+  explicit WorkerWait(int tid);
+  ~WorkerWait();
+  WorkerWait(const WorkerWait&) = delete;
+  WorkerWait& operator=(const WorkerWait&) = delete;
+
+ private:
+  int fd_ = -1;
+  uint64_t from_ = 0, readyFrom_ = 0;
+};
 
 // Names the work done while it lives (a command, a key, a step of the main
 // loop's pass). Spans nest; each depth keeps its longest span since the last

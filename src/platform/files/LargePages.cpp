@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
+
 namespace plat::files {
 
 namespace {
@@ -89,7 +92,16 @@ bool RoomAhead::ready(std::size_t bytes, std::chrono::milliseconds wait) {
     s.wanted = bytes;
     s.changed.notify_all();
   }
-  return s.changed.wait_for(lock, wait, [&] { return s.ready >= bytes; });
+  const auto given = [&] { return s.ready >= bytes; };
+  if (!plat::clock::isFake()) return s.changed.wait_for(lock, wait, given);
+  // The fake clock waits for the room: a reader that asked its caller between
+  // the waits would pass as many passes of that clock as the system took,
+  // which a busy machine makes more. What the wait takes is the clock's, not
+  // the screen's.
+  const uint64_t from = plat::clock::realMicros();
+  s.changed.wait(lock, given);
+  plat::clock::countAsPause(plat::clock::realMicros() - from);
+  return true;
 }
 
 void RoomAhead::faultIn(const std::shared_ptr<State>& state, char* data, std::size_t bytes, const Populate& populate) {

@@ -23,7 +23,8 @@ void preferLargePages(const void* data, std::size_t bytes);
 // ahead of the reader. The system may take seconds to give one fresh page
 // (compacting memory for a large one first, or just busy): a block waiting
 // for that would hold the screen, where the reader can instead ask again
-// between passes of the loop. Runs of a few megabytes are ready at once.
+// between passes of the loop (on the real clock). Runs of a few megabytes
+// are ready at once.
 class RoomAhead {
  public:
   // How far ahead of what the reader asked for pages are faulted in: enough
@@ -42,7 +43,8 @@ class RoomAhead {
   RoomAhead& operator=(const RoomAhead&) = delete;
 
   // Whether the first `bytes` of the room (past its end: all of it) are
-  // faulted in, waiting at most `wait` for them.
+  // faulted in, waiting at most `wait` for them; on the fake clock it waits
+  // until they are, counted as a pause of the calling thread.
   bool ready(std::size_t bytes, std::chrono::milliseconds wait);
 
  private:

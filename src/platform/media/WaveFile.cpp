@@ -13,6 +13,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/files/SoundFrames.h"
@@ -265,7 +266,7 @@ class ConvertingRing {
   // Null when a conversion failed.
   const Slot* nextMade() {
     awaitUntil(
-        toCaller_, [this] { return failed_.load() || converted_.load() > written_; }, true);
+        toCaller_, [this] { return failed_.load() || converted_.load() > written_; }, true, &converterId_);
     return converted_.load() > written_ ? &slots_[written_ % kSlots] : nullptr;
   }
   void written() { ++written_; }
@@ -279,8 +280,11 @@ class ConvertingRing {
   // thread with nothing to do does not hold a core for the whole save. The
   // caller, with `lend`, makes frames of the block under way meanwhile,
   // where the converter shares them.
+  // The caller names the converting thread it waits for (`worker`): on a
+  // busy machine that thread's wait for a processor is not the caller's work.
   template <class Ready>
-  void awaitUntil(std::atomic<uint32_t>& bell, Ready ready, bool lend = false) {
+  void awaitUntil(std::atomic<uint32_t>& bell, Ready ready, bool lend = false,
+                  const std::atomic<int>* worker = nullptr) {
     for (auto until = Clock::now() + kLook;;) {
       if (ready()) return;
       if (lend && lendAHand())
@@ -288,6 +292,8 @@ class ConvertingRing {
       else if (!lookedAWhile(until))
         break;
     }
+    std::optional<plat::clock::WorkerWait> waited;
+    if (worker != nullptr) waited.emplace(worker->load());
     while (true) {
       // Rung after what it tells is set: a change after this look wakes the wait at once.
       const uint32_t rung = bell.load();
@@ -359,6 +365,7 @@ class ConvertingRing {
   }
 
   void convertAll() {
+    converterId_ = plat::clock::threadId();
     while (true) {
       awaitUntil(toConverter_, [this] { return quit_.load() || read_.load() > converted_.load(); });
       if (quit_.load()) return;
@@ -392,6 +399,8 @@ class ConvertingRing {
   std::atomic<bool> failed_ = false, quit_ = false;
   // Blocks the converting thread has begun to convert, told to the hands.
   std::atomic<int64_t> begun_ = 0;
+  // The converting thread's id, for the caller's watch of its waits.
+  std::atomic<int> converterId_ = 0;
   std::thread thread_;
   std::thread lending_[kMostHands];
   int hands_ = 0;

@@ -2,10 +2,12 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "platform/clock/Clock.h"
@@ -76,20 +78,20 @@ TEST(Clock, RealSleepsNeverEndEarly) {
     }
 }
 
-// A thread that shares its one processor with a busy one waits for it about
-// half the time: that wait is told apart from its work, so that a watch over
-// the screen does not count what the machine gave to other work.
-TEST(Clock, TheTimeAThreadWaitedForAProcessorIsToldApartFromItsWork) {
-  if (plat::clock::threadReadyMicros() == 0 && ::access("/proc/thread-self/schedstat", R_OK) != 0)
-    GTEST_SKIP() << "the system does not say how long a thread waited for a processor";
+// What a thread that spun 400 ms on one processor shared with a busy thread
+// was told: the wall time, its wait for the processor and its own work.
+struct Spun {
+  uint64_t wall = 0, ready = 0, cpu = 0;
+};
+Spun spinBesideABusyThread() {
   cpu_set_t before;
-  ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
+  ::pthread_getaffinity_np(::pthread_self(), sizeof before, &before);
   int processor = 0;
   while (!CPU_ISSET(processor, &before)) ++processor;
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(processor, &one);
-  ASSERT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
+  ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
   std::atomic<bool> busy{true};
   std::thread other([&] {
     ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
@@ -101,14 +103,100 @@ TEST(Clock, TheTimeAThreadWaitedForAProcessorIsToldApartFromItsWork) {
   const auto start = steady::now();
   while (steady::now() - start < std::chrono::milliseconds(400)) {
   }
-  const auto wall = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - start).count());
-  const uint64_t ready = plat::clock::threadReadyMicros() - readyBefore;
-  const uint64_t cpu = plat::clock::threadCpuMicros() - cpuBefore;
+  Spun spun;
+  spun.wall = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - start).count());
+  spun.ready = plat::clock::threadReadyMicros() - readyBefore;
+  spun.cpu = plat::clock::threadCpuMicros() - cpuBefore;
   busy = false;
   other.join();
   ::pthread_setaffinity_np(::pthread_self(), sizeof before, &before);
-  EXPECT_GT(ready, wall / 4) << "waited " << ready << " us of " << wall;
-  EXPECT_GT(ready + cpu, wall * 8 / 10) << "worked " << cpu << " us and waited " << ready << " us of " << wall;
+  return spun;
+}
+
+// A thread that shares its one processor with a busy one waits for it about
+// half the time: that wait is told apart from its work, so that a watch over
+// the screen does not count what the machine gave to other work; so too in
+// a process forked from one that had looked before (a test's run killed on
+// purpose), which is told of its own thread, not of the one that forked it.
+TEST(Clock, TheTimeAThreadWaitedForAProcessorIsToldApartFromItsWork) {
+  if (plat::clock::threadReadyMicros() == 0 && ::access("/proc/thread-self/schedstat", R_OK) != 0)
+    GTEST_SKIP() << "the system does not say how long a thread waited for a processor";
+  for (const bool forked : {false, true}) {
+    SCOPED_TRACE(forked ? "in a forked process" : "in this process");
+    Spun spun;
+    if (!forked) {
+      spun = spinBesideABusyThread();
+    } else {
+      int told[2];
+      ASSERT_EQ(::pipe(told), 0);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const Spun own = spinBesideABusyThread();
+        ::_exit(::write(told[1], &own, sizeof own) == ssize_t(sizeof own) ? 0 : 1);
+      }
+      ::close(told[1]);
+      ASSERT_EQ(::read(told[0], &spun, sizeof spun), ssize_t(sizeof spun));
+      ::close(told[0]);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+    }
+    EXPECT_GT(spun.ready, spun.wall / 4) << "waited " << spun.ready << " us of " << spun.wall;
+    EXPECT_GT(spun.ready + spun.cpu, spun.wall * 8 / 10)
+        << "worked " << spun.cpu << " us and waited " << spun.ready << " us of " << spun.wall;
+  }
+}
+
+// A thread that waits, blocked, for a worker sharing one processor with a
+// busy loop: the worker's own wait for the processor (half its time) counts
+// as the waiting thread's, so that a watch over the screen does not count
+// the machine's other work as the screen held; the wait for the worker's
+// work itself still counts.
+TEST(Clock, AWorkersWaitForAProcessorIsToldApartFromTheWaitForIt) {
+  if (plat::clock::threadReadyMicros() == 0 && ::access("/proc/thread-self/schedstat", R_OK) != 0)
+    GTEST_SKIP() << "the system does not say how long a thread waited for a processor";
+  cpu_set_t all;
+  ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof all, &all), 0);
+  int processor = 0;
+  while (!CPU_ISSET(processor, &all)) ++processor;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  std::atomic<bool> busy{true};
+  std::thread other([&] {
+    ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+    while (busy) {
+    }
+  });
+  std::atomic<int> id{0};
+  std::atomic<bool> go{false}, leave{false};
+  std::promise<void> done;
+  std::thread worker([&] {
+    ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+    id = plat::clock::threadId();
+    while (!go) std::this_thread::yield();
+    const uint64_t from = plat::clock::threadCpuMicros();
+    while (plat::clock::threadCpuMicros() - from < 200'000) {
+    }
+    done.set_value();
+    // Alive while the wait ends, as a converting thread is between blocks.
+    while (!leave) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (id == 0) std::this_thread::yield();
+  const uint64_t readyBefore = plat::clock::threadReadyMicros(), from = plat::clock::realMicros();
+  {
+    const plat::clock::WorkerWait wait(id);
+    go = true;
+    done.get_future().wait();
+  }
+  const uint64_t waited = plat::clock::realMicros() - from;
+  const uint64_t counted = plat::clock::threadReadyMicros() - readyBefore;
+  leave = true;
+  worker.join();
+  busy = false;
+  other.join();
+  EXPECT_GT(counted, waited / 4) << "counted " << counted << " us of a wait of " << waited;
+  EXPECT_LT(counted, waited) << "the worker's work was counted as the machine's";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Room faulted in ahead of a long read: every stretch asked for once, in
-// order; and a read given up (a Cancel, a file shorter than its header)
-// leaves a stretch the system is slow to give to it instead of waiting.
+// order; a read given up (a Cancel, a file shorter than its header)
+// leaves a stretch the system is slow to give to it instead of waiting; and
+// on the fake clock a reader waits for a slow system in one go, as a pause.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/LargePages.h"
 
 namespace {
@@ -88,6 +91,51 @@ TEST(RoomAhead, GivenUpWhileAStretchIsComingReturnsWithoutWaitingForIt) {
   // The stretch comes after all, to a thread that needs nothing of the room.
   std::unique_lock lock(system->mutex);
   system->changed.wait(lock, [&] { return system->done; });
+}
+
+// A system slow to give each stretch (a busy machine): on the real clock the
+// reader is told the room is not there yet and passes the loop meanwhile; on
+// the fake clock, where each pass moves the clock, it waits until the room is
+// there, so the work takes as many passes at any load, and the wait counts as
+// a pause, not as the screen held.
+TEST(RoomAhead, OnTheFakeClockASlowSystemIsWaitedForAsAPause) {
+  struct Case {
+    bool fake;
+    bool ready;
+    bool paused;
+  };
+  for (const Case c : {Case{false, false, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(c.fake ? "the fake clock" : "the real clock");
+    if (c.fake) plat::clock::useFakeClock(1000);
+    const uint32_t clockAt = plat::clock::now();
+    const std::size_t bytes = 12 * kMiB;
+    const auto memory = std::make_unique<char[]>(bytes);
+    constexpr auto kEachStretch = std::chrono::milliseconds(20);
+    uint64_t waited = 0, paused = 0;
+    bool ready = false;
+    {
+      RoomAhead room(memory.get(), bytes, [&](char*, char*) {
+        std::this_thread::sleep_for(kEachStretch);
+        return true;
+      });
+      const uint64_t from = plat::clock::realMicros(), slept = plat::clock::realMicrosSlept();
+      ready = room.ready(bytes, std::chrono::milliseconds(0));
+      waited = plat::clock::realMicros() - from;
+      paused = plat::clock::realMicrosSlept() - slept;
+    }
+    if (c.fake) {
+      EXPECT_EQ(plat::clock::now(), clockAt) << "the wait moved the fake clock";
+      plat::clock::useRealClock();
+    }
+    EXPECT_EQ(ready, c.ready);
+    if (c.paused) {
+      // Six stretches of 2 MiB, each 20 ms at the least, the first begun as the room was made.
+      EXPECT_GE(paused, uint64_t(5 * 20'000));
+      EXPECT_LE(paused, waited);
+    } else {
+      EXPECT_EQ(paused, 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 
 namespace plat::audioengine {
 
@@ -74,9 +75,13 @@ void SoundStream::mixInto(int64_t from, float* out, int64_t count, float gainL, 
       given_up_ = std::max(given_up_, from);
       changed_.notify_all();
       const auto ready = [&] { return ended_ || made_ >= from + run; };
-      if (plat::clock::isFake())
+      if (plat::clock::isFake()) {
+        // A wait the real clock's player makes on its own thread, if at all:
+        // the clock's, not the screen's.
+        const uint64_t waitFrom = plat::clock::realMicros();
         changed_.wait(lock, ready);
-      else
+        plat::clock::countAsPause(plat::clock::realMicros() - waitFrom);
+      } else
         changed_.wait_for(lock, kLongestWait, ready);
       got = std::clamp<int64_t>(made_ - from, 0, run);
     }
