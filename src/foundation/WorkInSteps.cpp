@@ -7,6 +7,7 @@
 #include "foundation/ProgressWindow.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
+#include "platform/files/LargePages.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 
@@ -28,6 +29,9 @@ WorkInSteps::~WorkInSteps() {
     progressGoes();
   }
   if (shownOnRealClock_ && !shown_) markProgressHidden();
+  // What the work let go is not kept for the next: the heap would hold it
+  // resident for the rest of the run.
+  plat::files::giveBackFreedMemory();
 }
 
 void WorkInSteps::withoutCancel() {

@@ -1,11 +1,13 @@
 #include "platform/files/LargePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 
 namespace plat::files {
 
@@ -120,6 +122,24 @@ void RoomAhead::faultIn(const std::shared_ptr<State>& state, char* data, std::si
   }
   s.finished = true;
   s.changed.notify_all();
+}
+
+namespace {
+
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * std::size_t(pageSize());
+}
+
+}  // namespace
+
+std::size_t giveBackFreedMemory() {
+  const std::size_t before = residentBytes();
+  malloc_trim(0);
+  const std::size_t after = residentBytes();
+  return before > after ? before - after : 0;
 }
 
 }  // namespace plat::files

@@ -1,11 +1,14 @@
 // Room faulted in ahead of a long read: every stretch asked for once, in
 // order; and a read given up (a Cancel, a file shorter than its header)
 // leaves a stretch the system is slow to give to it instead of waiting.
+// Memory freed by big work goes back to the system when the work is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -13,7 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/files/LargePages.h"
+#include "support/AllocationWatch.h"
 
 namespace {
 
@@ -88,6 +94,58 @@ TEST(RoomAhead, GivenUpWhileAStretchIsComingReturnsWithoutWaitingForIt) {
   // The stretch comes after all, to a thread that needs nothing of the room.
   std::unique_lock lock(system->mutex);
   system->changed.wait(lock, [&] { return system->done; });
+}
+
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Blocks small enough for the heap to keep among its others (not mapped
+// apart), every other one freed: the heap keeps the holes between the ones
+// still used, which no free of its own hands back.
+struct Holes {
+  static constexpr std::size_t kBlock = 64 << 10, kBlocks = 256;
+  std::vector<std::unique_ptr<char[]>> kept;
+
+  // The bytes freed.
+  std::size_t make() {
+    std::vector<std::unique_ptr<char[]>> all;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      all.push_back(std::make_unique<char[]>(kBlock));
+      std::fill_n(all.back().get(), kBlock, char(i));
+    }
+    for (std::size_t i = 1; i < kBlocks; i += 2) kept.push_back(std::move(all[i]));
+    return kBlocks / 2 * kBlock;
+  }
+};
+
+TEST(GiveBackFreedMemory, TheHeapsHolesGoBackToTheSystem) {
+  if (testsupport::AllocationWatch::sees()) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
+  const struct {
+    const char* where;
+    bool onAThreadThatEnded;
+  } cases[] = {
+      {"freed on this thread", false},
+      // An encoder's thread, say: its memory lies in an arena of its own.
+      {"freed on a thread that has ended", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    plat::files::giveBackFreedMemory();
+    Holes holes;
+    std::size_t freed = 0;
+    if (c.onAThreadThatEnded)
+      std::thread([&] { freed = holes.make(); }).join();
+    else
+      freed = holes.make();
+    const std::size_t before = residentBytes();
+    const std::size_t given = plat::files::giveBackFreedMemory();
+    EXPECT_GE(given, freed * 3 / 4);
+    EXPECT_LE(residentBytes() + freed * 3 / 4, before);
+  }
 }
 
 }  // namespace
