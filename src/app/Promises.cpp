@@ -40,6 +40,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/Files.h"
+#include "platform/files/LargePages.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/gfx/TextCuts.h"
@@ -75,10 +76,7 @@ uint64_t heldBytes() {
 #if QUELBO_ALLOCATOR_COUNT
   return __sanitizer_get_current_allocated_bytes();
 #else
-  std::ifstream statm("/proc/self/statm");
-  uint64_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * uint64_t(::sysconf(_SC_PAGESIZE));
+  return plat::files::residentBytes();
 #endif
 }
 

@@ -124,16 +124,12 @@ void RoomAhead::faultIn(const std::shared_ptr<State>& state, char* data, std::si
   s.changed.notify_all();
 }
 
-namespace {
-
 std::size_t residentBytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * std::size_t(pageSize());
 }
-
-}  // namespace
 
 std::size_t giveBackFreedMemory() {
   const std::size_t before = residentBytes();

@@ -18,6 +18,9 @@ namespace plat::files {
 // has no large pages, or for runs of a few megabytes, nothing changes.
 void preferLargePages(const void* data, std::size_t bytes);
 
+// The memory the process holds resident.
+std::size_t residentBytes();
+
 // Hands the system back the pages the heap keeps free: big work (an export's
 // pictures and its encoders' threads, a long read or save) leaves tens of
 // megabytes freed between the blocks still used, and in the arenas of

@@ -8,15 +8,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/files/LargePages.h"
 #include "support/AllocationWatch.h"
@@ -96,13 +93,6 @@ TEST(RoomAhead, GivenUpWhileAStretchIsComingReturnsWithoutWaitingForIt) {
   system->changed.wait(lock, [&] { return system->done; });
 }
 
-std::size_t residentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * std::size_t(::sysconf(_SC_PAGESIZE));
-}
-
 // Blocks small enough for the heap to keep among its others (not mapped
 // apart), every other one freed: the heap keeps the holes between the ones
 // still used, which no free of its own hands back.
@@ -141,10 +131,10 @@ TEST(GiveBackFreedMemory, TheHeapsHolesGoBackToTheSystem) {
       std::thread([&] { freed = holes.make(); }).join();
     else
       freed = holes.make();
-    const std::size_t before = residentBytes();
+    const std::size_t before = plat::files::residentBytes();
     const std::size_t given = plat::files::giveBackFreedMemory();
     EXPECT_GE(given, freed * 3 / 4);
-    EXPECT_LE(residentBytes() + freed * 3 / 4, before);
+    EXPECT_LE(plat::files::residentBytes() + freed * 3 / 4, before);
   }
 }
 
