@@ -24,16 +24,17 @@ WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t ste
       lastPass_(started_) {}
 
 WorkInSteps::~WorkInSteps() {
-  const bool wasLong = shown_ || shownOnRealClock_ || clk::realMicros() - realStarted_ >= uint64_t(kShowAfterMs) * 1000;
+  // What long work let go is not kept for the next: the heap would hold it
+  // resident for the rest of the run. Short work leaves little, and giving
+  // back takes milliseconds (over a hundred after a long sample was read):
+  // done while the progress window still shows.
+  if (shown_ || shownOnRealClock_ || clk::realMicros() - realStarted_ >= uint64_t(kShowAfterMs) * 1000)
+    plat::files::giveBackFreedMemory();
   if (shown_) {
     window_.Beenden();
     progressGoes();
   }
   if (shownOnRealClock_ && !shown_) markProgressHidden();
-  // What long work let go is not kept for the next: the heap would hold it
-  // resident for the rest of the run. Short work leaves little, and giving
-  // back takes milliseconds.
-  if (wasLong) plat::files::giveBackFreedMemory();
 }
 
 void WorkInSteps::withoutCancel() {
