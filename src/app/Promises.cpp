@@ -40,8 +40,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/Files.h"
+#include "platform/files/LargePages.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/video/VideoWriter.h"
 #include "platform/gfx/TextCuts.h"
 #include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
@@ -75,10 +77,7 @@ uint64_t heldBytes() {
 #if QUELBO_ALLOCATOR_COUNT
   return __sanitizer_get_current_allocated_bytes();
 #else
-  std::ifstream statm("/proc/self/statm");
-  uint64_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * uint64_t(::sysconf(_SC_PAGESIZE));
+  return plat::files::residentBytes();
 #endif
 }
 
@@ -426,20 +425,23 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
 }
 
 // ---- memory: held within the idle size plus kSoundsFactor times the sounds held,
-// a take the recording holds in memory (its frames as they come) and the
-// pool's sample list (a row of the list for every sample of its category).
+// a take the recording holds in memory (its frames as they come), the
+// pool's sample list (a row of the list for every sample of its category)
+// and the pictures a video being exported holds for its encoders.
 std::vector<BrokenPromise> ProgramPromises::memory() {
   if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
   const double take = double(plat::toollib::takeBytes());
   const double list = double(sampleListBytes());
+  const double video = double(plat::video::picturesHeldForEncoders());
   const double held = double(heldBytes());
-  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list;
+  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list + video;
   if (held <= allowed) return {};
   return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
                                  mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + " +
                                  factor(kSoundsFactor) + " x " + mib(sounds) + " of sounds held + " + mib(take) +
-                                 " of a take + " + mib(list) + " of the sample list allow " + mib(allowed)}};
+                                 " of a take + " + mib(list) + " of the sample list + " + mib(video) +
+                                 " of a video's pictures allow " + mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it

@@ -7,6 +7,7 @@
 #include "foundation/ProgressWindow.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
+#include "platform/files/LargePages.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 
@@ -23,6 +24,12 @@ WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t ste
       lastPass_(started_) {}
 
 WorkInSteps::~WorkInSteps() {
+  // What long work let go is not kept for the next: the heap would hold it
+  // resident for the rest of the run. Short work leaves little, and giving
+  // back takes milliseconds (over a hundred after a long sample was read):
+  // done while the progress window still shows.
+  if (shown_ || shownOnRealClock_ || clk::realMicros() - realStarted_ >= uint64_t(kShowAfterMs) * 1000)
+    plat::files::giveBackFreedMemory();
   if (shown_) {
     window_.Beenden();
     progressGoes();

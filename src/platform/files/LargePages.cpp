@@ -1,11 +1,13 @@
 #include "platform/files/LargePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
@@ -132,6 +134,20 @@ void RoomAhead::faultIn(const std::shared_ptr<State>& state, char* data, std::si
   }
   s.finished = true;
   s.changed.notify_all();
+}
+
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * std::size_t(pageSize());
+}
+
+std::size_t giveBackFreedMemory() {
+  const std::size_t before = residentBytes();
+  malloc_trim(0);
+  const std::size_t after = residentBytes();
+  return before > after ? before - after : 0;
 }
 
 }  // namespace plat::files

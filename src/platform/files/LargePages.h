@@ -18,6 +18,16 @@ namespace plat::files {
 // has no large pages, or for runs of a few megabytes, nothing changes.
 void preferLargePages(const void* data, std::size_t bytes);
 
+// The memory the process holds resident.
+std::size_t residentBytes();
+
+// Hands the system back the pages the heap keeps free: big work (an export's
+// pictures and its encoders' threads, a long read or save) leaves tens of
+// megabytes freed between the blocks still used, and in the arenas of
+// threads that have ended, which the heap never gives back by itself.
+// Returns the bytes of resident memory that went.
+std::size_t giveBackFreedMemory();
+
 // Fresh memory a long read fills from its start a block at a time on the
 // interface's thread, its pages faulted in by a thread of its own a stretch
 // ahead of the reader. The system may take seconds to give one fresh page

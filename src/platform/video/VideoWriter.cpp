@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -285,6 +286,13 @@ constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
 constexpr std::size_t kOneEncoderWaiting = 4;
 constexpr int kMostEncoders = 4;
 
+// The pictures every writer holds until its encoders have taken them, in bytes.
+std::atomic<std::size_t> g_picturesHeld{0};
+
+std::size_t bytesOf(const Surface& picture) {
+  return std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(Pixel);
+}
+
 // One for each core this program may run on (fewer than the machine has when
 // it is held to some), the drawing beside them.
 int encodersForThisMachine() {
@@ -417,6 +425,7 @@ struct VideoWriterThread::Work {
         run.waiting.pop_front();
       }
       const bool ok = encoder ? encoder->add(picture, number, packets) : writer->add(picture);
+      g_picturesHeld -= bytesOf(picture);
       {
         std::lock_guard lock(mutex);
         --held;
@@ -491,6 +500,8 @@ VideoWriterThread::~VideoWriterThread() {
   for (std::thread& t : w_->encoders)
     if (t.joinable()) t.join();
   // The runs' packets go before the writer, which, unfinished, removes its file.
+  for (const auto& run : w_->runs)
+    for (const Surface& picture : run->waiting) g_picturesHeld -= bytesOf(picture);
   w_->runs.clear();
 }
 
@@ -503,6 +514,7 @@ bool VideoWriterThread::add(Surface picture) {
     w.runs.push_back(std::make_unique<Work::Run>());
     w.runs.back()->first = w.given;
   }
+  g_picturesHeld += bytesOf(picture);
   w.runs.back()->waiting.push_back(std::move(picture));
   ++w.runs.back()->given;
   ++w.given;
@@ -545,5 +557,7 @@ bool VideoWriterThread::finish() {
   w.failed = w.failed || !w.runs.empty() || !w.writer->finish();
   return !w.failed;
 }
+
+std::size_t picturesHeldForEncoders() { return g_picturesHeld.load(); }
 
 }  // namespace plat::video

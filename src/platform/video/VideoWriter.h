@@ -67,6 +67,10 @@ class VideoWriter {
 // runs side by side; the file is the same whatever the number of encoders.
 // Otherwise one encoder takes every picture. Only a few pictures wait (at
 // most a run per encoder); `add` waits for room beyond them.
+// The bytes of the pictures handed to every VideoWriterThread that its
+// encoders have not taken yet: a writer holds at most 32 MiB of them.
+std::size_t picturesHeldForEncoders();
+
 class VideoWriterThread {
  public:
   // nullptr as VideoWriter::create. `encoders` is the number of runs encoded

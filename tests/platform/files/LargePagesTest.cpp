@@ -2,8 +2,10 @@
 // order; a read given up (a Cancel, a file shorter than its header)
 // leaves a stretch the system is slow to give to it instead of waiting; and
 // on the fake clock a reader waits for a slow system in one go, as a pause.
+// Memory freed by big work goes back to the system when the work is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
 #include "platform/files/LargePages.h"
+#include "support/AllocationWatch.h"
 
 namespace {
 
@@ -135,6 +138,51 @@ TEST(RoomAhead, OnTheFakeClockASlowSystemIsWaitedForAsAPause) {
     } else {
       EXPECT_EQ(paused, 0u);
     }
+  }
+}
+
+// Blocks small enough for the heap to keep among its others (not mapped
+// apart), every other one freed: the heap keeps the holes between the ones
+// still used, which no free of its own hands back.
+struct Holes {
+  static constexpr std::size_t kBlock = 64 << 10, kBlocks = 256;
+  std::vector<std::unique_ptr<char[]>> kept;
+
+  // The bytes freed.
+  std::size_t make() {
+    std::vector<std::unique_ptr<char[]>> all;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      all.push_back(std::make_unique<char[]>(kBlock));
+      std::fill_n(all.back().get(), kBlock, char(i));
+    }
+    for (std::size_t i = 1; i < kBlocks; i += 2) kept.push_back(std::move(all[i]));
+    return kBlocks / 2 * kBlock;
+  }
+};
+
+TEST(GiveBackFreedMemory, TheHeapsHolesGoBackToTheSystem) {
+  if (testsupport::AllocationWatch::sees()) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
+  const struct {
+    const char* where;
+    bool onAThreadThatEnded;
+  } cases[] = {
+      {"freed on this thread", false},
+      // An encoder's thread, say: its memory lies in an arena of its own.
+      {"freed on a thread that has ended", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    plat::files::giveBackFreedMemory();
+    Holes holes;
+    std::size_t freed = 0;
+    if (c.onAThreadThatEnded)
+      std::thread([&] { freed = holes.make(); }).join();
+    else
+      freed = holes.make();
+    const std::size_t before = plat::files::residentBytes();
+    const std::size_t given = plat::files::giveBackFreedMemory();
+    EXPECT_GE(given, freed * 3 / 4);
+    EXPECT_LE(plat::files::residentBytes() + freed * 3 / 4, before);
   }
 }
 

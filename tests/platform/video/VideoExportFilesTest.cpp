@@ -123,6 +123,7 @@ TEST_F(VideoExportFiles, CinepakRunsEncodedSideBySideMakeTheSameFileAsOneAtATime
   };
   ASSERT_TRUE(write("one.avi", 1, false));
   ASSERT_TRUE(write("three.avi", 3, true));
+  EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
   EXPECT_EQ(testsupport::fileBytes(file("one.avi")), testsupport::fileBytes(file("three.avi")));
   const auto p = probeVideo(file("three.avi"));
   EXPECT_EQ(p.videoCodec, "cinepak");
@@ -184,6 +185,8 @@ TEST_F(VideoExportFiles, AThreadedVideoStoppedOrFailingLeavesNoFile) {
     }
     writer.reset();
     EXPECT_FALSE(std::filesystem::exists(avi));
+    // The pictures it held, encoded or dropped, are no longer counted as held.
+    EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
   }
 }
 
