@@ -2,8 +2,10 @@
 // to the output as a scene at every advance of the clock; the output plays it
 // (a device on its own thread, or the clock) and its peaks drive the meters.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/sounddevice/SoundDevice.h"
@@ -173,45 +175,52 @@ bool lastSceneHolds(const State& s) {
 }
 
 // What a play starting now from `from` (a frame of the song) should make
-// heard, by the song's clips as they are shown: the least peak of the first
-// frames where clips that sound start there with a sound that begins loud,
-// and how long nothing sounds where no clip lies. Known only while the
-// voices playing are those of the song shown.
+// heard, by the song's clips as they are shown: where clips that sound start
+// there and nothing else sounds over the first frames, the least peak those
+// frames reach (the clips' sounds summed at their gains, as they begin); and
+// how long nothing sounds where no clip lies. Known only while the voices
+// playing are those of the song shown.
 void expectOf(State& s, const MixScene& scene, int64_t from, PlayStart& start) {
   const Playback& p = s.playback;
   const Song& song = s.model.song();
   if (s.readingSongSounds || !p.voicesMade || p.songRevision != s.model.revision() ||
       p.libraryGeneration != s.library.generation() || scene.clicks.songFrom != Clicks::kNoCountIn)
     return;
+  constexpr int64_t kHead = PlayStart::kHeardWithin;
   const bool looped = scene.loopEnd > scene.loopStart;
   const auto unlooped = [&](int64_t frames) { return !looped || from + frames <= scene.loopEnd; };
-  const plat::sounddevice::WaveVolume wave = plat::sounddevice::waveVolume();
   const double speed = s.transport.speed() > 0.0 ? s.transport.speed() : 1.0;
   const bool solo = anySolo(song);
   // A track at 0, a muted clip: no sound of theirs reaches the file.
   int64_t clear = PlayStart::kSilentWithin;
-  double peakL = 0.0, peakR = 0.0;
+  std::array<std::vector<double>, 2> head{std::vector<double>(kHead), std::vector<double>(kHead)};
+  bool known = !scene.fx.any();  // an effect may take much of it away
   for (const Clip& c : song.clips) {
     const auto [gainL, gainR] = clipGains(song, c);
     if (!audible(song, c, solo) || (gainL <= 0.0 && gainR <= 0.0)) continue;
     const int64_t at = std::llround(c.pos * p.framesPerBeat);
     const int64_t end = std::llround(c.end() * p.framesPerBeat);
     if (end > from) clear = std::min(clear, std::max<int64_t>(at - from, 0));
-    if (at != from || c.kind != ClipKind::Sample) continue;
-    const SoundPtr sound = s.library.load(c.sound);
-    if (!sound || sound->stream || sound->frames() == 0) continue;
-    const int64_t head = std::min(sound->frames(), int64_t(std::ceil(double(PlayStart::kHeardWithin) * speed)));
-    for (int64_t i = 0; i < head; ++i) {
-      peakL = std::max(peakL, std::fabs(double(sound->at(std::size_t(i * 2)))) * gainL);
-      peakR = std::max(peakR, std::fabs(double(sound->at(std::size_t(i * 2 + 1)))) * gainR);
+    if (!known || end <= from || at >= from + kHead) continue;
+    const SoundPtr sound = at == from && c.kind == ClipKind::Sample ? s.library.load(c.sound) : nullptr;
+    if (!sound || sound->stream || end - at < kHead || framesAtSpeed(sound->frames(), speed) < kHead) {
+      known = false;
+      continue;
+    }
+    float lr[2];
+    for (int64_t i = 0; i < kHead; ++i) {
+      frameAtSpeed(*sound, speed, i, lr);
+      head[0][std::size_t(i)] += lr[0] * gainL;
+      head[1][std::size_t(i)] += lr[1] * gainR;
     }
   }
-  // Half of it: the headroom bends what is loud, and the speed's
-  // interpolation may miss a peak.
-  const double master = scene.master;
-  const double heard =
-      std::max(std::min(peakL * master, 0.5) * wave.left, std::min(peakR * master, 0.5) * wave.right) / 2;
-  if (heard >= 4.0 / 32768.0 && unlooped(PlayStart::kHeardWithin)) start.heard = heard;
+  // Half of it: the headroom bends what is loud.
+  const plat::sounddevice::WaveVolume wave = plat::sounddevice::waveVolume();
+  double heard = 0.0;
+  for (int ch : {0, 1})
+    for (double v : head[std::size_t(ch)])
+      heard = std::max(heard, std::min(std::fabs(v) * scene.master, 0.5) * (ch == 0 ? wave.left : wave.right) / 2);
+  if (known && heard >= 4.0 / 32768.0 && unlooped(kHead)) start.heard = heard;
   if (start.level <= 0.0) clear = PlayStart::kSilentWithin;
   if (start.alone && unlooped(clear)) start.silent = clear;
 }
