@@ -32,7 +32,8 @@ struct PlayStart {
   bool alone = false;  // nothing sounded but the song: no pad, preview, click, loop or master effect
   double level = 0.0;  // the master volume by the system's wave volume (the louder side)
   // The least peak the file holds within its first kHeardWithin frames, where
-  // clips start at the beat whose sounds begin loud; 0 where none is known.
+  // clips start at the beat and nothing else of the song lies over those
+  // frames (their sounds summed at their gains); 0 where none is known.
   double heard = 0.0;
   // Frames from the start (at most kSilentWithin) over which no clip that
   // sounds lies: silence, where the song played alone; 0 otherwise.
