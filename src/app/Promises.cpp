@@ -578,6 +578,12 @@ void ProgramPromises::logLines(const StepCheck& check) {
     const uint64_t song = guardedOr(uint64_t(0), songDigest_);
     std::fprintf(f, "song %d %016llx\n", check.lastStep, static_cast<unsigned long long>(song));
   }
+  // Where the song began to play in the sound written out, and what its
+  // clips should make heard there, for the walk to listen to.
+  for (const plat::audioengine::PlayStart& p : enginefacts::playStarts())
+    std::fprintf(f, "played %d %lld %.6f %.6f %lld %s %.6f %.6f %lld\n", check.lastStep,
+                 static_cast<long long>(p.frame), p.beat, p.framesPerBeat, static_cast<long long>(p.frames),
+                 p.alone ? "alone" : "mixed", p.level, p.heard, static_cast<long long>(p.silent));
   // Where the steps went, for the walk's count of what it never reaches.
   for (const std::string& what : plat::gui::takeReached())
     std::fprintf(f, "reached %d %s\n", check.lastStep, what.c_str());

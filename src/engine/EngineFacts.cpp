@@ -38,6 +38,11 @@ std::vector<SongClip> songClips() {
   return out;
 }
 
+std::vector<ae::PlayStart> playStarts() {
+  if (!ae::isRunning()) return {};
+  return guardedOr(std::vector<ae::PlayStart>(), [] { return ae::takePlayStarts(); });
+}
+
 namespace {
 
 // Each call whose value is read back: where the engine keeps it (a master

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/qb_AudioProxy.h"
+#include "platform/audioengine/Facts.h"
 
 namespace enginefacts {
 
@@ -21,6 +22,9 @@ struct SongClip {
   std::string name;
 };
 std::vector<SongClip> songClips();
+// The starts of the song's play the engine wrote into QUELBO_AUDIO_OUT since
+// the last call, with what should be heard there.
+std::vector<plat::audioengine::PlayStart> playStarts();
 uint64_t soundBytes();
 // The memory of the pool's sample list the engine holds: on the heap, and in
 // blocks mapped apart from it (resident, but none of the heap's).

@@ -21,6 +21,29 @@ struct ClipPlace {
   std::string name;     // the sound's name as the clip shows it
 };
 std::vector<ClipPlace> songClips();
+// A start of the song's play (or a move of its playhead while it plays) as
+// the output wrote it into QUELBO_AUDIO_OUT, with what the song's clips, as
+// the song shows them, should make heard there; none without that file.
+struct PlayStart {
+  int64_t frame = 0;  // the file's frame the play began at
+  double beat = 0.0;  // the song's beat it began from
+  double framesPerBeat = 0.0;
+  int64_t frames = 0;  // how long it played so, before what sounds changed
+  bool alone = false;  // nothing sounded but the song: no pad, preview, click, loop or master effect
+  double level = 0.0;  // the master volume by the system's wave volume (the louder side)
+  // The least peak the file holds within its first kHeardWithin frames, where
+  // clips start at the beat and nothing else of the song lies over those
+  // frames (their sounds summed at their gains); 0 where none is known.
+  double heard = 0.0;
+  // Frames from the start (at most kSilentWithin) over which no clip that
+  // sounds lies: silence, where the song played alone; 0 otherwise.
+  int64_t silent = 0;
+  static constexpr int64_t kHeardWithin = 220;    // 5 ms
+  static constexpr int64_t kSilentWithin = 4410;  // 100 ms
+};
+// The play starts the output wrote since the last call, oldest first (a
+// bounded number of them).
+std::vector<PlayStart> takePlayStarts();
 // The sound it holds in memory, told to `held`: its decoded sounds, the
 // frames shared into the sample editor's buffers (all of them: a share of an
 // hour keeps the hour, however little of it the buffer plays) or written

@@ -2,6 +2,7 @@
 // clock and QUELBO_AUDIO_OUT receives it, frame for frame as the export mixes
 // the same song; with a (dummy) audio device the callback thread plays it.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -947,5 +948,65 @@ TEST_F(Playback, AChangeOfAStoppedSongReadsNoneOfItsSoundsUntilItPlays) {
     EXPECT_GE(grown(), kLongBytes) << "the play did not read the sound it plays";
     ae::MainPlay(0);
     run(100);
+  }
+}
+
+// Each start of the song's play is told with the frame of the sound file it
+// began at and what the song's clips make heard there; the file holds it:
+// at least the peak told within the first 5 ms, and silence for the frames
+// told silent.
+TEST_F(Playback, AStartOfPlayTellsWhereTheFileHoldsItAndWhatIsHeardThere) {
+  constexpr int64_t kSilent = ae::PlayStart::kSilentWithin;
+  const double quarter = 2205.0 / kBeat;  // 50 ms in beats
+  struct Case {
+    const char* what;
+    std::function<void()> song;
+    double fromBar;  // from 0
+    bool heard;
+    int64_t silent;
+    bool alone;
+  };
+  const Case cases[] = {
+      {"a clip at the bar played from", [] { clip(0, 4, 1, "a", "C:\\S\\a.wav"); }, 1, true, 0, true},
+      {"a clip on a track at 0", [] { clip(0, 4, 1, "a", "C:\\S\\a.wav"), ae::SetTrackVol(0, 0.0); }, 1, false, kSilent,
+       true},
+      {"a muted clip's track beside a sounding one",
+       [] { clip(0, 4, 1, "a", "C:\\S\\a.wav"), clip(1, 4, 1, "b", "C:\\S\\b.wav"), ae::SetTrackVol(0, 0.0); }, 1, true,
+       0, true},
+      {"no clip near the bar", [] { clip(0, 12, 1, "a", "C:\\S\\a.wav"); }, 1, false, kSilent, true},
+      {"a clip 50 ms into the bar", [quarter] { clip(0, float(4 + quarter), 1, "a", "C:\\S\\a.wav"); }, 1, false, 2205,
+       true},
+      {"a clip that began a bar before", [] { clip(0, 0, 8, "a", "C:\\S\\a.wav"); }, 1, false, 0, true},
+      {"the metronome beside the song", [] { clip(0, 12, 1, "a", "C:\\S\\a.wav"), ae::AudioUseMetronome(1); }, 1, false,
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ae::resetForTests();
+    begin();
+    c.song();
+    run(100);
+    ae::AudioSeekToBar(c.fromBar);
+    const int64_t at = play();
+    run(700);
+    ae::MainPlay(0);
+    run(100);
+    const std::vector<ae::PlayStart> starts = ae::takePlayStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    const ae::PlayStart& s = starts[0];
+    EXPECT_EQ(s.frame, at);
+    EXPECT_DOUBLE_EQ(s.beat, c.fromBar * 4);
+    EXPECT_GE(s.frames, 700 * 44100 / 1000 - 1);
+    EXPECT_EQ(s.heard > 0.0, c.heard) << s.heard;
+    EXPECT_EQ(s.silent, c.silent);
+    EXPECT_EQ(s.alone, c.alone);
+    EXPECT_TRUE(ae::takePlayStarts().empty());
+    const Wave w = played();
+    float peak = 0.0f;
+    for (int64_t i = 0; i < ae::PlayStart::kHeardWithin; ++i)
+      peak = std::max({peak, std::fabs(w.at(at + i, 0)), std::fabs(w.at(at + i, 1))});
+    EXPECT_GE(peak, float(s.heard));
+    for (int64_t i = 0; i < s.silent; ++i)
+      for (int ch : {0, 1}) ASSERT_EQ(w.at(at + i, ch), 0.0f) << "frame " << i;
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/generators/Generators.h"
 #include "platform/audioengine/mixing/Mixdown.h"
 #include "platform/audioengine/output/Output.h"
@@ -292,6 +293,12 @@ struct Playback {
   // and no clip of the song holds the pattern; nothing while loopKind is Sample.
   OneShot generatorLoop;
   ClipKind loopKind = ClipKind::Sample;
+  // The song's play starts the output wrote (takePlayStarts); the last one
+  // is still playing while `startOpen`.
+  std::vector<PlayStart> starts;
+  bool startOpen = false;
+  bool startPlaying = false;  // the scene published last played the song
+  uint64_t startCue = 0;      // and this was its cue
 };
 
 // The arrangement's WAV export while it is done in steps.

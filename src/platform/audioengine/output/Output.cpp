@@ -77,6 +77,7 @@ class ClockOutput final : public Output {
 
   Levels levels() override { return levels_; }
   bool onDevice() const override { return false; }
+  int64_t framesWritten() const override { return file_ != nullptr ? frames_ : -1; }
 
  private:
   static constexpr int64_t kBlock = 4096;

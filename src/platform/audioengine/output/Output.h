@@ -25,6 +25,8 @@ class Output {
   virtual Levels levels() = 0;
   // Whether a device plays it (false: the clock does).
   virtual bool onDevice() const = 0;
+  // The frames written into QUELBO_AUDIO_OUT so far; below 0 when none is.
+  virtual int64_t framesWritten() const { return -1; }
 };
 
 // A device where `deviceAllowed` (plat::sounddevice::wanted) and one opens,

@@ -1,8 +1,11 @@
 // The sound output beside the simulated engine: what should sound is handed
 // to the output as a scene at every advance of the clock; the output plays it
 // (a device on its own thread, or the clock) and its peaks drive the meters.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/sounddevice/SoundDevice.h"
@@ -171,6 +174,88 @@ bool lastSceneHolds(const State& s) {
          p.scene->loopEnd == (looped ? std::llround(t.loopEnd * p.framesPerBeat) : 0);
 }
 
+// What a play starting now from `from` (a frame of the song) should make
+// heard, by the song's clips as they are shown: where clips that sound start
+// there and nothing else sounds over the first frames, the least peak those
+// frames reach (the clips' sounds summed at their gains, as they begin); and
+// how long nothing sounds where no clip lies. Known only while the voices
+// playing are those of the song shown.
+void expectOf(State& s, const MixScene& scene, int64_t from, PlayStart& start) {
+  const Playback& p = s.playback;
+  const Song& song = s.model.song();
+  if (s.readingSongSounds || !p.voicesMade || p.songRevision != s.model.revision() ||
+      p.libraryGeneration != s.library.generation() || scene.clicks.songFrom != Clicks::kNoCountIn)
+    return;
+  constexpr int64_t kHead = PlayStart::kHeardWithin;
+  const bool looped = scene.loopEnd > scene.loopStart;
+  const auto unlooped = [&](int64_t frames) { return !looped || from + frames <= scene.loopEnd; };
+  const double speed = s.transport.speed() > 0.0 ? s.transport.speed() : 1.0;
+  const bool solo = anySolo(song);
+  // A track at 0, a muted clip: no sound of theirs reaches the file.
+  int64_t clear = PlayStart::kSilentWithin;
+  std::array<std::vector<double>, 2> head{std::vector<double>(kHead), std::vector<double>(kHead)};
+  bool known = !scene.fx.any();  // an effect may take much of it away
+  for (const Clip& c : song.clips) {
+    const auto [gainL, gainR] = clipGains(song, c);
+    if (!audible(song, c, solo) || (gainL <= 0.0 && gainR <= 0.0)) continue;
+    const int64_t at = std::llround(c.pos * p.framesPerBeat);
+    const int64_t end = std::llround(c.end() * p.framesPerBeat);
+    if (end > from) clear = std::min(clear, std::max<int64_t>(at - from, 0));
+    if (!known || end <= from || at >= from + kHead) continue;
+    const SoundPtr sound = at == from && c.kind == ClipKind::Sample ? s.library.load(c.sound) : nullptr;
+    if (!sound || sound->stream || end - at < kHead || framesAtSpeed(sound->frames(), speed) < kHead) {
+      known = false;
+      continue;
+    }
+    float lr[2];
+    for (int64_t i = 0; i < kHead; ++i) {
+      frameAtSpeed(*sound, speed, i, lr);
+      head[0][std::size_t(i)] += lr[0] * gainL;
+      head[1][std::size_t(i)] += lr[1] * gainR;
+    }
+  }
+  // Half of it: the headroom bends what is loud.
+  const plat::sounddevice::WaveVolume wave = plat::sounddevice::waveVolume();
+  double heard = 0.0;
+  for (int ch : {0, 1})
+    for (double v : head[std::size_t(ch)])
+      heard = std::max(heard, std::min(std::fabs(v) * scene.master, 0.5) * (ch == 0 ? wave.left : wave.right) / 2);
+  if (known && heard >= 4.0 / 32768.0 && unlooped(kHead)) start.heard = heard;
+  if (start.level <= 0.0) clear = PlayStart::kSilentWithin;
+  if (start.alone && unlooped(clear)) start.silent = clear;
+}
+
+// A scene handed to the output: the play it ends is over, and a start of the
+// song's play (or a new place of its playhead) is noted with what should be
+// heard there, where a file keeps what the output plays.
+void notePlayStart(State& s) {
+  Playback& p = s.playback;
+  const int64_t written = p.output->framesWritten();
+  if (written < 0) return;
+  if (p.startOpen) {
+    p.starts.back().frames = written - p.starts.back().frame;
+    p.startOpen = false;
+  }
+  const MixScene& scene = *p.scene;
+  const bool starts = scene.playing && (!p.startPlaying || scene.cue != p.startCue);
+  p.startPlaying = scene.playing;
+  p.startCue = scene.cue;
+  if (!starts) return;
+  constexpr std::size_t kMostKept = 16;
+  if (p.starts.size() >= kMostKept) p.starts.erase(p.starts.begin());
+  PlayStart start;
+  start.frame = written;
+  start.framesPerBeat = p.framesPerBeat;
+  start.beat = p.framesPerBeat > 0.0 ? double(scene.cueFrame) / p.framesPerBeat : 0.0;
+  const plat::sounddevice::WaveVolume wave = plat::sounddevice::waveVolume();
+  start.level = double(scene.master) * std::max(wave.left, wave.right);
+  start.alone = scene.oneShots.empty() && !scene.clicks.metronome && !scene.fx.any() &&
+                scene.clicks.songFrom == Clicks::kNoCountIn;
+  expectOf(s, scene, scene.cueFrame, start);
+  p.starts.push_back(start);
+  p.startOpen = true;
+}
+
 }  // namespace
 
 void openOutput() {
@@ -245,6 +330,7 @@ void playOut(int32_t ms) {
     if (!p.scene || !sameSound(*p.scene, scene)) {
       p.scene = std::make_shared<const MixScene>(std::move(scene));
       p.output->publish(p.scene);
+      notePlayStart(s);
     }
   }
   p.output->elapse(ms);
@@ -262,3 +348,24 @@ void playOut(int32_t ms) {
 }
 
 }  // namespace plat::audioengine::detail
+
+namespace plat::audioengine {
+
+std::vector<PlayStart> takePlayStarts() {
+  detail::Playback& p = detail::state().playback;
+  std::vector<PlayStart> out;
+  const int64_t written = p.output ? p.output->framesWritten() : -1;
+  // The one still playing is told once it played long enough to be heard.
+  constexpr int64_t kTold = 22050;
+  const bool holdLast = p.startOpen && (written < 0 || written - p.starts.back().frame < kTold);
+  const std::size_t told = p.starts.size() - (holdLast ? 1 : 0);
+  for (std::size_t i = 0; i < told; ++i) out.push_back(p.starts[i]);
+  if (p.startOpen && !holdLast) {
+    out.back().frames = written - out.back().frame;
+    p.startOpen = false;
+  }
+  p.starts.erase(p.starts.begin(), p.starts.begin() + std::ptrdiff_t(told));
+  return out;
+}
+
+}  // namespace plat::audioengine
