@@ -22,13 +22,21 @@ bool copyDemoInstallation(const std::filesystem::path& root) {
   if (!std::filesystem::exists(demo / "Quelbo_AM.ini")) return false;
   std::filesystem::create_directories(demoProgramFolder(root));
   std::filesystem::copy(demo, demoProgramFolder(root), std::filesystem::copy_options::recursive);
+  // The block is linked, not copied: copying and removing its tens of
+  // megabytes cost each whole-program test a good part of a second. The
+  // program replaces it only by writing a new file and renaming it over the
+  // old one, and the tests only remove it, so the build's own stays as made.
+  // Across file systems it is copied.
   const std::filesystem::path block = binaryDir() / "demo-block";
   if (demo_installation::g_withBlock && std::filesystem::exists(block / "fingerprint.txt"))
     for (const auto& e : std::filesystem::recursive_directory_iterator(block))
       if (e.is_regular_file() && e.path().extension() == ".bin") {
         const std::filesystem::path to = demoProgramFolder(root) / e.path().lexically_relative(block);
         std::filesystem::create_directories(to.parent_path());
-        std::filesystem::copy_file(e.path(), to, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(to);
+        std::error_code linked;
+        std::filesystem::create_hard_link(e.path(), to, linked);
+        if (linked) std::filesystem::copy_file(e.path(), to, std::filesystem::copy_options::overwrite_existing);
       }
   // The Windows folder holds the start-up videos.
   const std::filesystem::path windows = binaryDir() / "demo-root" / "c" / "WINDOWS";
