@@ -5,6 +5,7 @@
 #include "control/ArrangerController.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
+#include "foundation/MessagesShown.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/KeyReceiver.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -154,6 +155,7 @@ void FoundationLink::Ask(const Question& question) {
 
 MessageBoxAnswer FoundationLink::MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) {
   using plat::msgbox::Answer;
+  noteMessageShown();
   const Answer a = plat::msgbox::show(
       text, title, buttons == MessageBoxButtons::YesNo ? plat::msgbox::Buttons::YesNo : plat::msgbox::Buttons::Ok);
   switch (a) {

@@ -363,7 +363,9 @@ std::vector<BrokenPromise> ProgramPromises::failureTold() {
   const uint64_t failures = plat::files::failures() - plat::files::failuresToldBefore();
   const uint64_t messages = messagesShown();
   const uint64_t fresh = failures - std::exchange(failuresSeen_, failures);
-  const bool told = messages != std::exchange(messagesSeen_, messages);
+  // A notice of this step tells of the failures before it only: the question
+  // whether to replace the file, answered before its write failed, told nothing.
+  const bool told = messages != std::exchange(messagesSeen_, messages) && failuresBeforeLastMessage() >= failures;
   if (fresh == 0 || told) return {};
   return {{promise::kFailureTold, std::to_string(fresh) + (fresh == 1 ? " write failed" : " writes failed") +
                                       " in this step and no notice was shown"}};
