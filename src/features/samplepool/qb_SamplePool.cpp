@@ -107,7 +107,7 @@ std::string qb_SamplePool::WorkLostAtEnd() {
   if (!samplesNotKept()) return {};
   // Room may have come back since the catalogue could not be written: what
   // is written now is kept, and nothing need be asked.
-  guarded([&] { samples.SaveSampleDatabase(); });
+  guarded([&] { SaveAtEnd(); });
   return samplesNotKept() ? "M_KILLPOOLSAMPLE" : "";
 }
 

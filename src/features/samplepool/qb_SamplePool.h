@@ -41,10 +41,10 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void DLS005_DeleteSample_Answer(int32_t answer);
   void MenuOpensOn(const std::string& sampleName) override { menuSample_ = sampleName; }
   void SongUndone() override;
-  // The catalogue is written back, unless it is the library's own read-only one.
   // A sample taken in that the catalogue could not keep goes with the run:
   // the end asks first.
   std::string WorkLostAtEnd() override;
+  // The catalogue is written back, unless it is the library's own read-only one.
   void SaveAtEnd() override;
   // The catalogue read at start; a damaged one is told of once the surface is
   // up, with the place it was kept under.
