@@ -113,7 +113,8 @@ namespace {
 constexpr AllowedBreak kAllowedBreaks[] = {
     {promise::kWorkKept, "as the run ended without a question",
      "the end of an input script asks nothing: a take, the effects studio's edits and the song's pattern and "
-     "mixer edits not saved go with it, and nothing keeps them for the next start"},
+     "mixer edits not saved, and a sample the pool took in while its catalogue could not be written (a full "
+     "disk), go with it, and nothing keeps them for the next start"},
 };
 
 }  // namespace

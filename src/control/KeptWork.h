@@ -95,10 +95,12 @@ inline void songWord() {
   for (const char* kind : kSongKinds) word(kind);
 }
 // The discard question answered yes as the program ends: all that goes with
-// the run (a take, the effects studio's edits, the song's) goes by the person's word.
+// the run (a take, the effects studio's edits, the song's, a pool sample the
+// catalogue could not keep) goes by the person's word.
 inline void discardWord() {
   word("take");
   word("studio edit");
+  word("pool sample");
   songWord();
 }
 inline std::vector<Word> takeWords() { return std::exchange(words(), {}); }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
+#include "support/FullDisk.h"
 #include "support/WaveFiles.h"
 
 using namespace programtest;
@@ -461,6 +463,83 @@ INSTANTIATE_TEST_SUITE_P(EachKindEachWay, WorkKept, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(kindName(info.param.kind)) + "By" + wayName(info.param.way);
                          });
+
+// ---- a sample the pool took in while its catalogue could not be written
+
+// The pool holds the sample for the run, but only the catalogue keeps it for
+// the next start: one taken in on a disk with room for small files only (the
+// record of the run's work, not the catalogue) is kept if room comes back
+// before the end, else it goes by the person's word or with the run.
+struct FullDiskEnd {
+  const char* what;
+  bool fullAtEnd;
+  bool closeButton;  // else the input script's end
+  bool asked;        // the discard question names the sample
+  bool keptNext;     // the next start's pool holds it
+  const char* allowed;
+  friend void PrintTo(const FullDiskEnd& e, std::ostream* os) { *os << e.what; }
+};
+
+const FullDiskEnd kFullDiskEnds[] = {
+    {"RoomBackThenTheCloseButton", false, true, false, true, nullptr},
+    {"RoomBackThenTheInputScriptsEnd", false, false, false, true, nullptr},
+    {"StillFullThenTheCloseButton", true, true, true, false, nullptr},
+    {"StillFullThenTheInputScriptsEnd", true, false, false, false, kWithoutQuestion},
+};
+
+class PoolSampleOnAFullDisk : public PersonsWork, public ::testing::WithParamInterface<FullDiskEnd> {};
+
+TEST_P(PoolSampleOnAFullDisk, IsKeptOrGoesByThePersonsWord) {
+  const FullDiskEnd& e = GetParam();
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::filesystem::path file = sound("taken in", 44100);
+  // The notice that the catalogue could not be written, closed by its button.
+  const auto closeNotice = [&] {
+    if (main->features().find<qb_Message>()->messageInUse) clickOn("DB_BUTTON1");
+  };
+  std::optional<testsupport::FullDisk> full(std::in_place, 1000);
+  showScene("MAIN");
+  clickOn("MA_SAMPLEPOOL");
+  run("drop " + pointText(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\n", 600);
+  closeNotice();
+  ASSERT_TRUE(holds("pool sample")) << "the pool took no sample in";
+  KeptWork sample;
+  for (const KeptWork& w : keptwork::held(main->app()))
+    if (w.kind == "pool sample") sample = w;
+  clickOn("MA_SAMPLEPOOL");
+  closeNotice();
+  if (!e.fullAtEnd) full.reset();
+  bool asked = false;
+  if (e.closeButton) {
+    script("quit\nwait 300\n");
+    bool ended = !runFor(600);
+    std::string shown;
+    for (int i = 0; i < 3 && !ended && main->features().find<qb_Message>()->messageInUse; ++i) {
+      shown += textShown("DB_LABEL2") + "\n";
+      asked = asked ||
+              textShown("DB_LABEL2").find(main->appMaster()->GetKonstante("M_KILLPOOLSAMPLE")) != std::string::npos;
+      script("click " + pointText(centreOf("DB_BUTTON1")) + "\nwait 300\n");
+      ended = !runFor(600);
+    }
+    ASSERT_TRUE(ended) << "the close button did not end the program; asked:\n" << shown;
+  }
+  EXPECT_EQ(asked, e.asked);
+  main->PrepareExit();
+  full.reset();
+  startAgain(false);
+  EXPECT_EQ(keptwork::holdsFromBefore(main->app(), sample), e.keptNext);
+  if (e.allowed == nullptr) {
+    for (const BrokenPromise& b : allowed) ADD_FAILURE() << "broken (allowed): " << b.differs;
+  } else {
+    EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(),
+                            [&](const BrokenPromise& b) { return b.allowedBy->what == std::string(e.allowed); }))
+        << "the allowed break \"" << e.allowed << "\" no longer breaks here";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnd, PoolSampleOnAFullDisk, ::testing::ValuesIn(kFullDiskEnds),
+                         [](const ::testing::TestParamInfo<FullDiskEnd>& info) { return info.param.what; });
 
 // The list of allowed breaks holds only breaks a row above still meets.
 TEST(AllowedBreaks, EachIsMetByARowOfTheWholeProgram) {

@@ -317,6 +317,9 @@ bool allSamples::SaveSampleDatabase() {
       guarded([&] { app_.services->foundation.toolBox.WriteFailed(catalogue.catalogueFile); });
     return false;
   }
+  keptOfRun_.clear();
+  for (int32_t item = firstItemOfRun; item <= catalogue.count(); ++item)
+    if (const SampleRecord* r = catalogue.record(item); r != nullptr) keptOfRun_.insert(r->file.str());
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +48,10 @@ class allSamples {
   // Where the damaged catalogue was kept when it was moved aside; "" otherwise.
   const std::string& damagedCopy() const { return damagedCopy_; }
   bool writable() const { return writable_; }
+  // Whether the catalogue on the disk holds the sample of this run with that
+  // file: one taken in while it could not be written (a full disk) is not
+  // kept for the next start, whatever the pool shows now.
+  bool keptOnDisk(std::string_view file) const { return keptOfRun_.contains(file); }
 
   void Scan3DSamples();
   void ScanMixFolder(const std::string& folder, int32_t group);
@@ -144,6 +149,8 @@ class allSamples {
   std::string damagedCopy_;
   bool writable_ = false;
   bool madeNew_ = false;  // no catalogue was there at the start
+  // The files of this run's samples in the catalogue last written whole.
+  std::set<std::string, std::less<>> keptOfRun_;
   int32_t firstImportNumber_ = 0;
   int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion
   // Lower-cased file to its imports' items, oldest first: files whose names

@@ -95,6 +95,22 @@ int32_t qb_SamplePool::rowsOf(int32_t group) const {
 
 // ---------------------------------------------------------------- start
 
+bool qb_SamplePool::samplesNotKept() const {
+  for (int32_t item = samples.firstItemOfRun; item <= samples.catalogue.count(); ++item)
+    if (const SampleRecord* r = samples.catalogue.record(item);
+        r != nullptr && !r->file.empty() && !samples.keptOnDisk(r->file.view()))
+      return true;
+  return false;
+}
+
+std::string qb_SamplePool::WorkLostAtEnd() {
+  if (!samplesNotKept()) return {};
+  // Room may have come back since the catalogue could not be written: what
+  // is written now is kept, and nothing need be asked.
+  guarded([&] { SaveAtEnd(); });
+  return samplesNotKept() ? "M_KILLPOOLSAMPLE" : "";
+}
+
 void qb_SamplePool::SaveAtEnd() {
   const std::string noWriteBack = app_.state.SoundLibraryFolder + "Morvel40d.inf";
   if (!plat::text::equalsNoCase(samples.catalogue.catalogueFile, noWriteBack)) samples.SaveSampleDatabase();
@@ -210,14 +226,15 @@ void qb_SamplePool::FirstInit() {
   for (std::size_t i = 0; i < HIDE_I.size(); ++i)
     HIDE_I[i] = nameIndex("SP_HIDE_" + text::zeroPadded(static_cast<int64_t>(i) + 1, 2));
   lastPoolButton_.fill(TRICK_I);
-  // The samples the pool took in during this run, each by its file.
+  // The samples the pool took in during this run, each by its file; the
+  // catalogue keeps those it was written with for the next start.
   keptwork::give(
       app_, this,
       [this] {
         std::vector<KeptWork> out;
         for (int32_t item = samples.firstItemOfRun; item <= samples.catalogue.count(); ++item)
           if (const SampleRecord* r = samples.catalogue.record(item); r != nullptr && !r->file.empty())
-            out.push_back({"pool sample", r->file.str(), "", true});
+            out.push_back({"pool sample", r->file.str(), "", samples.keptOnDisk(r->file.view())});
         return out;
       },
       [this](const KeptWork& w) {

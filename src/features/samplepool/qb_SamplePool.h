@@ -41,6 +41,9 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void DLS005_DeleteSample_Answer(int32_t answer);
   void MenuOpensOn(const std::string& sampleName) override { menuSample_ = sampleName; }
   void SongUndone() override;
+  // A sample taken in that the catalogue could not keep goes with the run:
+  // the end asks first.
+  std::string WorkLostAtEnd() override;
   // The catalogue is written back, unless it is the library's own read-only one.
   void SaveAtEnd() override;
   // The catalogue read at start; a damaged one is told of once the surface is
@@ -152,6 +155,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // A file dropped from outside: its category shown with it selected and in view.
   void showTakenIn(const std::string& name);
   void lineStep(int32_t direction);
+  // Some sample of this run is not in the catalogue on the disk.
+  bool samplesNotKept() const;
   int32_t rowsOf(int32_t group) const;
   // The rows the engine's list shows at once: scrolled to its end, its last row is at the bottom.
   int32_t shownRows();
