@@ -11,8 +11,8 @@ import wave
 
 WALK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "walk")
 loader = importlib.machinery.SourceFileLoader("walk", WALK)
-spec = importlib.util.spec_from_loader("walk", loader)
-walk = importlib.util.module_from_spec(spec)
+found = importlib.util.spec_from_loader("walk", loader)
+walk = importlib.util.module_from_spec(found)
 loader.exec_module(walk)
 
 RATE = 44100
