@@ -49,6 +49,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
+#include "skin/engine/SceneWindowContract.h"
 #include "skin/engine/SkinEngineFacade.h"
 
 namespace {
@@ -155,6 +156,7 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   add(filesUntouched());
   add(memory());
   add(textWhole());
+  add(keysReachTop());
   add(workKept());
   add(std::exchange(held_, {}));
   return out;
@@ -190,6 +192,31 @@ std::vector<BrokenPromise> ProgramPromises::screenState() {
                        std::to_string(stale.area.left) + "," + std::to_string(stale.area.top) + " to " +
                        std::to_string(stale.area.right) + "," + std::to_string(stale.area.bottom)});
   return out;
+}
+
+// ---- screen-state, its keys: while a scene holds the others (a notice, a
+// question), the keyboard's focus lies where the keys reach the program,
+// not in a scene held beneath, which passes none on: there the keys that
+// answer the scene on top would be lost.
+std::vector<BrokenPromise> ProgramPromises::keysReachTop() {
+  if (!plat::gui::running()) return {};
+  const plat::gui::Hwnd focus = plat::gui::ws().focus();
+  if (focus == 0) return {};
+  // The scene the focus lies in: the innermost whose window holds it (a
+  // scene may lie within another's window).
+  SkinEngineFacade& skin = app_.skinEngine();
+  const int32_t scenes = skin.GetSceneNumber();
+  int32_t in = 0;
+  plat::gui::Hwnd inWindow = 0;
+  for (int32_t s = 1; s <= scenes; ++s) {
+    const auto window = static_cast<plat::gui::Hwnd>(skin.GetSceneWindowHwnd(s));
+    if (window == 0 || !plat::gui::ws().isDescendant(window, focus)) continue;
+    if (inWindow == 0 || plat::gui::ws().isDescendant(inWindow, window)) in = s, inWindow = window;
+  }
+  const SceneWindow* w = in != 0 ? skin.GetSceneWindow(in) : nullptr;
+  if (w == nullptr || !w->ichDarfNichtSenden) return {};
+  return {{promise::kScreenState, "the keys go to " + skin.GetSceneName(in) + ", which " +
+                                      app_.organizer().sceneOnTop() + " holds: they reach nothing"}};
 }
 
 // ---- text-whole: every text drawn into a shown window in the step shows

@@ -163,6 +163,7 @@ class ProgramPromises {
   bool personsFile(const std::filesystem::path& host) const;
   std::vector<BrokenPromise> memory();
   std::vector<BrokenPromise> textWhole();
+  std::vector<BrokenPromise> keysReachTop();
   uint64_t messagesShown();
   void passStartsNow();
 

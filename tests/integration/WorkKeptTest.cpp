@@ -494,9 +494,12 @@ TEST_P(PoolSampleOnAFullDisk, IsKeptOrGoesByThePersonsWord) {
   started(false);
   ASSERT_TRUE(runFor(300));
   const std::filesystem::path file = sound("taken in", 44100);
-  // The notice that the catalogue could not be written, closed by its button.
+  // The notices of what could not be written, each answered by Enter: the
+  // pool's list, filled after a notice came up, leaves it the keys.
   const auto closeNotice = [&] {
-    if (main->features().find<qb_Message>()->messageInUse) clickOn("DB_BUTTON1");
+    for (int i = 0; i < 4 && main->features().find<qb_Message>()->messageInUse; ++i)
+      run("key down RETURN\nkey up RETURN\n");
+    EXPECT_FALSE(main->features().find<qb_Message>()->messageInUse) << "Enter left a notice standing";
   };
   std::optional<testsupport::FullDisk> full(std::in_place, 1000);
   showScene("MAIN");

@@ -198,8 +198,15 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
          const auto s = longOr(valueAt(values, 0), 0);
          if (!s) return;
          if (m.KeepModalKeyboard()) return;
-         const int32_t h = *s == 0 ? (m.Hintergrund ? static_cast<int32_t>(m.Hintergrund->hWnd()) : 0)
-                                   : (m.sceneWindow(*s) ? m.sceneWindow(*s)->hWnd() : 0);
+         // A scene a modal one holds passes no key on: focused, it would
+         // swallow the keys that answer the modal scene (a list filled
+         // after a notice came up takes the focus back to its scene).
+         int32_t scene = *s;
+         if (SceneWindow* w = scene != 0 ? m.sceneWindow(scene) : nullptr;
+             w != nullptr && w->ichDarfNichtSenden && !m.Display.ModalLevels.empty())
+           scene = m.Display.ModalLevels.back().scene;
+         const int32_t h = scene == 0 ? (m.Hintergrund ? static_cast<int32_t>(m.Hintergrund->hWnd()) : 0)
+                                      : (m.sceneWindow(scene) ? m.sceneWindow(scene)->hWnd() : 0);
          if (h) plat::gui::ws().setFocus(hwnd(h));
        }},
       {"UB_SetAppVisibe",
