@@ -22,6 +22,7 @@
 #include "foundation/SystemFacts.h"
 #include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
+#include "platform/files/LargePages.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
@@ -51,7 +52,7 @@ struct HeapPart {
 
 HeapPart heapOnLargePages() {
   constexpr std::size_t kLarge = std::size_t(2) << 20;
-  constexpr std::size_t kReserve = std::size_t(32) << 20;
+  constexpr std::size_t kReserve = plat::files::kHeapReserve;
   constexpr std::size_t kFilledByEveryStart = std::size_t(16) << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   mallopt(M_TOP_PAD, int(kReserve));
@@ -92,7 +93,7 @@ int main() {
   // for the same reason. Fixed thresholds: the allocator's moving one would
   // soon keep far larger buffers (sounds) on the heap for good.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
-  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, int(plat::files::kHeapTrimThreshold));
   const HeapPart filled = heapOnLargePages();
   // A full disk and a size limit are one failure for every write: told,
   // with the old file kept.

@@ -104,6 +104,13 @@ uint64_t sampleListBytes() {
   return list.heap + (ProgramPromises::kSanitized ? 0 : list.mapped);
 }
 
+// The takes held as heldBytes sees them: a sanitized build's heap counts
+// each of their pieces whole.
+uint64_t takeHeldBytes() {
+  const plat::toollib::TakeMemory take = plat::toollib::takeMemory();
+  return ProgramPromises::kSanitized ? take.reserved : take.written;
+}
+
 }  // namespace
 
 // ---- the breaks still known, each allowed by name with why it still
@@ -461,7 +468,7 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
 std::vector<BrokenPromise> ProgramPromises::memory() {
   if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
-  const double take = double(plat::toollib::takeBytes());
+  const double take = double(takeHeldBytes());
   const double list = double(sampleListBytes());
   const double video = double(plat::video::picturesHeldForEncoders());
   const double held = double(heldBytes());

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
@@ -143,8 +146,48 @@ std::size_t residentBytes() {
   return resident * std::size_t(pageSize());
 }
 
+namespace {
+
+// A block freed looks at its heap's top once it is this large.
+constexpr std::size_t kMarkBytes = std::size_t(256) << 10;
+
+std::mutex& marksMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<void*>& marks() {
+  static std::vector<void*> m;
+  return m;
+}
+
+}  // namespace
+
+void markThreadHeap() {
+  void* mark = std::malloc(kMarkBytes);
+  if (mark == nullptr) return;
+  std::lock_guard lock(marksMutex());
+  marks().push_back(mark);
+}
+
+void letGoOfEndedThreadsHeaps() {
+  std::vector<void*> taken;
+  {
+    std::lock_guard lock(marksMutex());
+    taken.swap(marks());
+  }
+  if (taken.empty()) return;
+  // Each mark freed goes back to its own heap, which, by these rules for a
+  // moment, hands back its whole unused top.
+  mallopt(M_TOP_PAD, 0);
+  mallopt(M_TRIM_THRESHOLD, 0);
+  for (void* mark : taken) std::free(mark);
+  mallopt(M_TRIM_THRESHOLD, int(kHeapTrimThreshold));
+  mallopt(M_TOP_PAD, int(kHeapReserve));
+}
+
 std::size_t giveBackFreedMemory() {
   const std::size_t before = residentBytes();
+  letGoOfEndedThreadsHeaps();
   malloc_trim(0);
   const std::size_t after = residentBytes();
   return before > after ? before - after : 0;

@@ -21,12 +21,28 @@ void preferLargePages(const void* data, std::size_t bytes);
 // The memory the process holds resident.
 std::size_t residentBytes();
 
+// The heap's rules, which the program sets as it starts: a heap keeps what
+// is freed at its top up to the reserve, and hands back only past the
+// trim threshold.
+inline constexpr std::size_t kHeapReserve = std::size_t(32) << 20;
+inline constexpr std::size_t kHeapTrimThreshold = std::size_t(16) << 20;
+
 // Hands the system back the pages the heap keeps free: big work (an export's
 // pictures and its encoders' threads, a long read or save) leaves tens of
-// megabytes freed between the blocks still used, and in the arenas of
-// threads that have ended, which the heap never gives back by itself.
+// megabytes freed between the blocks still used, and in the heaps of
+// threads that have ended, which the heap never gives back by itself (the
+// unused top of such a heap only where its thread marked it, below).
 // Returns the bytes of resident memory that went.
 std::size_t giveBackFreedMemory();
+
+// Each thread that works on the heap gets a heap of its own, which keeps
+// the unused top the heap's rules let it keep after the thread has ended
+// (tens of megabytes for an export's encoder), until a later thread takes
+// it over; nothing else reaches that top. A worker thread whose work is
+// done marks its heap as the last it does; letGoOfEndedThreadsHeaps then
+// makes each heap marked hand its unused top back to the system.
+void markThreadHeap();
+void letGoOfEndedThreadsHeaps();
 
 // Fresh memory a long read fills from its start a block at a time on the
 // interface's thread, its pages faulted in by a thread of its own a stretch

@@ -68,6 +68,12 @@ class TakeFrames {
     for (const auto& piece : pieces_) samples += piece.size();
     return samples * sizeof(int16_t);
   }
+  // The pieces whole, as a heap that counts each block it handed out counts them.
+  std::size_t reservedBytes() const {
+    std::size_t samples = 0;
+    for (const auto& piece : pieces_) samples += piece.capacity();
+    return samples * sizeof(int16_t);
+  }
   // Frames [first, first + count) into `out`, interleaved; false where they are not all held.
   bool read(int64_t first, int64_t count, int16_t* out) const {
     if (first < 0 || count < 0 || first + count > frames()) return false;
@@ -428,10 +434,10 @@ int64_t takeFrames() {
   return r.recording ? r.takeFrames : 0;
 }
 
-uint64_t takeBytes() {
+TakeMemory takeMemory() {
   std::lock_guard lock(recordingMutex());
   const Recorder& r = rec();
-  return r.take.bytes() + r.held.bytes();
+  return {r.take.bytes() + r.held.bytes(), r.take.reservedBytes() + r.held.reservedBytes()};
 }
 
 files::FramePeaks takePeaks() {

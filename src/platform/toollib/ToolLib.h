@@ -69,8 +69,15 @@ bool readHeldTake(int64_t first, int64_t count, int16_t* out);
 void limitTake(int64_t frames);
 // The frames the running take has kept; 0 when none runs.
 int64_t takeFrames();
-// The bytes of takes held in memory: the running one's and one held.
-uint64_t takeBytes();
+// The memory of takes held: the running one's and one held. What of their
+// pieces was written is what they keep resident; a heap that counts every
+// block it handed out whole (a sanitized build's) counts a piece whole from
+// its first frame: a take of seconds as 200 seconds.
+struct TakeMemory {
+  uint64_t written = 0;
+  uint64_t reserved = 0;
+};
+TakeMemory takeMemory();
 // The lowest and highest sample of each block of the take's frames, kept as
 // they came: the running take's, or the last one's after its stop (until
 // the next starts). Its picture is drawn from them, without a read of its file.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/LargePages.h"
 #include "platform/video/Libav.h"
 
 namespace plat::video {
@@ -485,7 +486,11 @@ std::unique_ptr<VideoWriterThread> VideoWriterThread::create(const std::filesyst
     w->working = 1;
   }
   Work* work = w.get();
-  for (int i = 0; i < w->working; ++i) w->encoders.emplace_back([work] { work->encode(); });
+  for (int i = 0; i < w->working; ++i)
+    w->encoders.emplace_back([work] {
+      work->encode();
+      plat::files::markThreadHeap();
+    });
   return std::unique_ptr<VideoWriterThread>(new VideoWriterThread(std::move(w)));
 }
 
@@ -503,6 +508,8 @@ VideoWriterThread::~VideoWriterThread() {
   for (const auto& run : w_->runs)
     for (const Surface& picture : run->waiting) g_picturesHeld -= bytesOf(picture);
   w_->runs.clear();
+  // The encoders ended: what their heaps kept goes back.
+  plat::files::letGoOfEndedThreadsHeaps();
 }
 
 bool VideoWriterThread::add(Surface picture) {
@@ -555,6 +562,7 @@ bool VideoWriterThread::finish() {
   w.finished = true;
   // Every run is in the file unless an encoder failed.
   w.failed = w.failed || !w.runs.empty() || !w.writer->finish();
+  plat::files::letGoOfEndedThreadsHeaps();
   return !w.failed;
 }
 

@@ -4,6 +4,7 @@
 // on the fake clock a reader waits for a slow system in one go, as a pause.
 // Memory freed by big work goes back to the system when the work is over.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -158,27 +159,47 @@ struct Holes {
     for (std::size_t i = 1; i < kBlocks; i += 2) kept.push_back(std::move(all[i]));
     return kBlocks / 2 * kBlock;
   }
+  // Every block freed: they lie at the top of the heap, which its rules let it keep.
+  static std::size_t makeAllFreed() {
+    Holes holes;
+    const std::size_t freed = holes.make();
+    holes.kept.clear();
+    return freed * 2;
+  }
 };
 
 TEST(GiveBackFreedMemory, TheHeapsHolesGoBackToTheSystem) {
   if (testsupport::AllocationWatch::sees()) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
+  // The program's own rules: its heaps keep a reserve at their top.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, int(plat::files::kHeapTrimThreshold));
+  mallopt(M_TOP_PAD, int(plat::files::kHeapReserve));
   const struct {
     const char* where;
     bool onAThreadThatEnded;
+    bool allFreed;
   } cases[] = {
-      {"freed on this thread", false},
+      {"freed on this thread", false, false},
       // An encoder's thread, say: its memory lies in an arena of its own.
-      {"freed on a thread that has ended", true},
+      {"freed on a thread that has ended", true, false},
+      // Its work's memory all freed, at the top of that arena, which the thread marked as it ended.
+      {"all freed on a thread that has ended", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     plat::files::giveBackFreedMemory();
     Holes holes;
     std::size_t freed = 0;
-    if (c.onAThreadThatEnded)
+    if (c.allFreed) {
+      std::thread([&] {
+        freed = Holes::makeAllFreed();
+        plat::files::markThreadHeap();
+      }).join();
+    } else if (c.onAThreadThatEnded) {
       std::thread([&] { freed = holes.make(); }).join();
-    else
+    } else {
       freed = holes.make();
+    }
     const std::size_t before = plat::files::residentBytes();
     const std::size_t given = plat::files::giveBackFreedMemory();
     EXPECT_GE(given, freed * 3 / 4);

@@ -12,6 +12,7 @@
 #include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
+#include "support/AllocationWatch.h"
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 
@@ -280,6 +281,38 @@ TEST_F(Recording, AHeldTakeReadsBackAsItCame) {
   EXPECT_EQ(takeAt("C:\\take.wav").samples, input.samples);
   std::vector<int16_t> out(2);
   EXPECT_FALSE(tl::readHeldTake(0, 1, out.data())) << "still held after it was written";
+}
+
+// What a take tells of its memory is what the memory promise counts for it:
+// the frames written, and its pieces whole as a heap that counts every block
+// it handed out sees them (a take of half a second holds a piece of minutes
+// there), while it runs, while held for want of room, and once written.
+TEST_F(Recording, WhatATakeTellsOfItsMemoryIsWhatItTakes) {
+  const int32_t frames = 22050;
+  useInput(ramp(frames));
+  tl::AStartInput();
+  const std::size_t heapBefore = testsupport::AllocationWatch::heapInUse();
+  const auto agrees = [&](const char* what, int64_t held) {
+    SCOPED_TRACE(what);
+    const tl::TakeMemory told = tl::takeMemory();
+    EXPECT_EQ(told.written, uint64_t(held) * 4);
+    EXPECT_GE(told.reserved, told.written);
+    if (!testsupport::AllocationWatch::sees()) return;
+    const double taken = double(testsupport::AllocationWatch::heapInUse()) - double(heapBefore);
+    EXPECT_NEAR(taken, double(told.reserved), double(1 << 20)) << "the heap's count beside the take's";
+  };
+  plat::files::setWriteBudget(0);
+  ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+  for (int i = 0; i < 5; ++i) {
+    plat::clock::advance(100);
+    tl::AUpdateRecordTime(1.0f);
+  }
+  agrees("running", frames);
+  EXPECT_EQ(tl::AStopRecord(), 0);
+  agrees("held", frames);
+  plat::files::setWriteBudget(-1);
+  ASSERT_EQ(tl::AWriteHeldTake(), 1);
+  agrees("written", 0);
 }
 
 TEST_F(Recording, NoTakeWithoutAnOpenInput) {
