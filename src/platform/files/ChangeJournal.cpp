@@ -3,11 +3,15 @@
 #include "platform/files/Files.h"
 #include "platform/files/HostPaths.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
+
+#include "platform/text/Text.h"
 
 namespace plat::files {
 
@@ -23,12 +27,40 @@ struct Journal {
   // The files FileWriters have open, each with their number: kept whether
   // recorded or not, as a write may begin before a look and end after it.
   std::map<std::string, int> writing;
+  // The names from outside that hold bytes of no whole letter, met while
+  // recorded, and the names the program made cut inside a letter (never
+  // taken for outside ones when a listing meets them later).
+  std::set<std::string> outsideNames;
+  std::set<std::string> cutNames;
 };
 // Never destroyed: a writer held by an object that lives until the process
 // ends (a take being recorded) is given up after any static would go.
 Journal& journal() {
   static Journal* const j = new Journal;
   return *j;
+}
+
+// The first byte of `made` that is no whole letter where no name from
+// outside held the same bytes up to it and no whole letter there either:
+// a byte of outside bytes kept as they were is the name's own.
+std::optional<std::size_t> cutInside(const std::string& made, const std::set<std::string>& outside) {
+  for (const std::size_t at : text::brokenBytes(made)) {
+    const bool kept = std::any_of(outside.begin(), outside.end(), [&](const std::string& name) {
+      if (name.size() <= at || name.compare(0, at + 1, made, 0, at + 1) != 0) return false;
+      const std::vector<std::size_t> broken = text::brokenBytes(name);
+      return std::binary_search(broken.begin(), broken.end(), at);
+    });
+    if (!kept) return at;
+  }
+  return std::nullopt;
+}
+
+void judgeName(Journal& j, const fs::path& host) {
+  std::string name = host.filename().string();
+  const std::optional<std::size_t> at = cutInside(name, j.outsideNames);
+  if (!at) return;
+  j.now.cutNames.try_emplace(host, *at);
+  j.cutNames.insert(std::move(name));
 }
 
 }  // namespace
@@ -39,11 +71,25 @@ void noteChange(const fs::path& host, const char* what) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
   if (!j.recording) return;
+  if (std::string_view(what) == "made") judgeName(j, host);
   const auto [it, first] = j.now.changed.try_emplace(host, what);
   if (first) return;
   const std::string_view now = what;
   it->second = now == "removed" ? "removed" : it->second == "made" ? "made" : "written";
 }
+void noteNameMade(const fs::path& host) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (j.recording) judgeName(j, host);
+}
+
+void noteOutsideName(std::string_view name) {
+  if (text::brokenBytes(name).empty()) return;
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (j.recording && !j.cutNames.contains(std::string(name))) j.outsideNames.emplace(name);
+}
+
 bool recordingChanges() {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
@@ -117,7 +163,10 @@ void recordChanges(bool on) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
   j.recording = on;
-  if (!on) j.now = {};
+  if (on) return;
+  j.now = {};
+  j.outsideNames.clear();
+  j.cutNames.clear();
 }
 
 Changes takeChanges() {
