@@ -40,24 +40,28 @@ Journal& journal() {
   return *j;
 }
 
-// The first byte of `made` that is no whole letter where no name from
-// outside held the same bytes up to it and no whole letter there either:
-// a byte of outside bytes kept as they were is the name's own.
-std::optional<std::size_t> cutInside(const std::string& made, const std::set<std::string>& outside) {
-  for (const std::size_t at : text::brokenBytes(made)) {
-    const bool kept = std::any_of(outside.begin(), outside.end(), [&](const std::string& name) {
-      if (name.size() <= at || name.compare(0, at + 1, made, 0, at + 1) != 0) return false;
-      const std::vector<std::size_t> broken = text::brokenBytes(name);
-      return std::binary_search(broken.begin(), broken.end(), at);
-    });
-    if (!kept) return at;
-  }
+// `name` holds the same bytes as `made` up to `at`, and no whole letter there either.
+bool brokenAlike(std::string_view name, std::string_view made, std::size_t at) {
+  if (name.size() <= at || name.substr(0, at + 1) != made.substr(0, at + 1)) return false;
+  const std::vector<std::size_t> broken = text::brokenBytes(name);
+  return std::binary_search(broken.begin(), broken.end(), at);
+}
+
+// The first byte of `made` that is no whole letter where neither a name
+// from outside nor the name it was made `from` is broken alike: bytes kept
+// as they were are the name's own.
+std::optional<std::size_t> cutInside(const std::string& made, std::string_view from,
+                                     const std::set<std::string>& outside) {
+  for (const std::size_t at : text::brokenBytes(made))
+    if (!brokenAlike(from, made, at) &&
+        std::none_of(outside.begin(), outside.end(), [&](const std::string& o) { return brokenAlike(o, made, at); }))
+      return at;
   return std::nullopt;
 }
 
-void judgeName(Journal& j, const fs::path& host) {
+void judgeName(Journal& j, const fs::path& host, std::string_view from = {}) {
   std::string name = host.filename().string();
-  const std::optional<std::size_t> at = cutInside(name, j.outsideNames);
+  const std::optional<std::size_t> at = cutInside(name, from, j.outsideNames);
   if (!at) return;
   j.now.cutNames.try_emplace(host, *at);
   j.cutNames.insert(std::move(name));
@@ -77,10 +81,10 @@ void noteChange(const fs::path& host, const char* what) {
   const std::string_view now = what;
   it->second = now == "removed" ? "removed" : it->second == "made" ? "made" : "written";
 }
-void noteNameMade(const fs::path& host) {
+void noteNameMade(const fs::path& host, std::string_view from) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  if (j.recording) judgeName(j, host);
+  if (j.recording) judgeName(j, host, from);
 }
 
 void noteOutsideName(std::string_view name) {

@@ -91,7 +91,7 @@ class MadeNames : public ::testing::Test {
   void SetUp() override {
     savedRoot_ = files::root();
     files::setRoot(dir_.path());
-    ASSERT_TRUE(files::createFolder(kFolder));
+    std::filesystem::create_directories(dir_.path() / "c/Quelbo/WEBWAVES");
     files::recordChanges(true);
   }
   void TearDown() override {
@@ -105,6 +105,11 @@ class MadeNames : public ::testing::Test {
     return out;
   }
   static constexpr const char* kFolder = "C:\\Quelbo\\WEBWAVES\\";
+  // A file made under `name` in kFolder.
+  static std::string written(const std::string& name) {
+    EXPECT_TRUE(files::writeAll(kFolder + name, "made")) << name;
+    return name;
+  }
   testsupport::TempDir dir_;
   std::filesystem::path savedRoot_;
 };
@@ -115,13 +120,13 @@ class MadeNames : public ::testing::Test {
 TEST_F(MadeNames, EveryDoorThatNamesAFileKeepsWholeLettersOfALongName) {
   const struct {
     const char* door;
-    // The name of the file the door made for `name` (which lies in kFolder).
+    // The name the door made for `name` (which lies in kFolder), named to the journal as the program names it.
     std::function<std::string(const std::string& name)> made;
   } doors[] = {
       {"numbered beside a file of its name",
-       [](const std::string& name) { return files::fileName(files::freeFileName(kFolder, name)); }},
-      {"numbered", [](const std::string& name) { return files::numberedName(name, 12); }},
-      {"given an ending", [](const std::string& name) { return files::nameWithEnding(name, ".wav"); }},
+       [](const std::string& name) { return written(files::fileName(files::freeFileName(kFolder, name))); }},
+      {"numbered", [](const std::string& name) { return written(files::numberedName(name, 12)); }},
+      {"given an ending", [](const std::string& name) { return written(files::nameWithEnding(name, ".wav")); }},
       {"a working file beside it",
        [](const std::string& name) {
          return files::temporaryBeside(files::toHost(kFolder + name)).filename().string();
@@ -140,7 +145,6 @@ TEST_F(MadeNames, EveryDoorThatNamesAFileKeepsWholeLettersOfALongName) {
       const std::string made = door.made(name);
       EXPECT_LE(made.size(), kMost);
       EXPECT_EQ(plat::text::brokenBytes(made), std::vector<std::size_t>{}) << made;
-      ASSERT_TRUE(files::writeAll(kFolder + made, "made"));
       EXPECT_EQ(cut(), (std::map<std::string, std::size_t>{}));
       for (const std::string& file : {name, made}) static_cast<void>(files::deleteFile(kFolder + file));
     }
@@ -185,6 +189,8 @@ TEST_F(MadeNames, BytesOfNoWholeLetterAreANamesOwnOnlyWhereANameFromOutsideHeldT
     std::map<std::string, std::size_t> expected;
     if (row.cutAt) expected[row.made] = *row.cutAt;
     EXPECT_EQ(cut(), expected);
+    for (const std::string& name : row.listed) static_cast<void>(files::deleteFile(kFolder + name));
+    static_cast<void>(files::deleteFile(kFolder + row.made));
     // What was met is forgotten with the record.
     files::recordChanges(false);
     files::recordChanges(true);

@@ -106,7 +106,10 @@ TEST(Characters, BrokenBytesAreThoseOfNoWholeCharacter) {
       {"a letter of three bytes cut to two", "ab\xE6\x97 (2)", {2, 3}},
       {"a letter of four bytes cut to one at the end", "ab\xF0", {2}},
       {"a Latin-1 byte", "caf\xE9.wav", {3}},
-      {"a byte that only continues a letter", "a\x9Fb", {1}},
+      {"a byte that only continues a letter",
+       "a\x9F"
+       "b",
+       {1}},
       {"a letter written too long", "\xC0\xAF", {0, 1}},
       {"half of a surrogate pair", "\xED\xA0\x80", {0, 1, 2}},
       {"beyond the last character", "\xF4\x90\x80\x80", {0, 1, 2, 3}},
