@@ -138,6 +138,8 @@ void confirmed(std::string_view winPath, bool answered) {
   const bool lay = layAnyCase(host) || layAnyCase(linked);
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
+  // The name a door made for the person's file, whether or not it is written.
+  judgeName(j, host);
   for (const fs::path& p : {host, linked}) {
     const auto [it, fresh] = j.now.confirmed.try_emplace(keyOf(p));
     // Once confirmed as a new file, a second word for it (the door's own,

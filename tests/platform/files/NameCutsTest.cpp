@@ -120,33 +120,43 @@ class MadeNames : public ::testing::Test {
 TEST_F(MadeNames, EveryDoorThatNamesAFileKeepsWholeLettersOfALongName) {
   const struct {
     const char* door;
-    // The name the door made for `name` (which lies in kFolder), named to the journal as the program names it.
-    std::function<std::string(const std::string& name)> made;
+    // The name the door made for `name` (which lies in kFolder) of `letter`s, named to the journal as the program
+    // names it.
+    std::function<std::string(const std::string& name, const std::string& letter)> made;
   } doors[] = {
       {"numbered beside a file of its name",
-       [](const std::string& name) { return written(files::fileName(files::freeFileName(kFolder, name))); }},
-      {"numbered", [](const std::string& name) { return written(files::numberedName(name, 12)); }},
-      {"given an ending", [](const std::string& name) { return written(files::nameWithEnding(name, ".wav")); }},
+       [](const std::string& name, const std::string&) {
+         return written(files::fileName(files::freeFileName(kFolder, name)));
+       }},
+      {"numbered", [](const std::string& name, const std::string&) { return written(files::numberedName(name, 12)); }},
+      // A name with a dot of its own, a letter longer than room leaves beside ".wav" (as the song's export takes it).
+      {"given an ending",
+       [](const std::string& name, const std::string& letter) {
+         return written(files::nameWithEnding(name.substr(0, name.size() - 4) + letter, ".wav"));
+       }},
       {"a working file beside it",
-       [](const std::string& name) {
+       [](const std::string& name, const std::string&) {
          return files::temporaryBeside(files::toHost(kFolder + name)).filename().string();
        }},
   };
   const char* letters[] = {"\u97F3", "\U0001D11E", "\U0001F469\U0001F3FD\u200D\U0001F3A4", "\U0001F1E9\U0001F1EA"};
   for (const auto& door : doors) {
     for (const char* letter : letters) {
-      // The letter again and again up to the ending, as far as a name may be: every byte of the room is in one.
-      std::string name = "long ";
-      while (name.size() + std::strlen(letter) + 4 <= kMost) name += letter;
-      name += ".wav";
-      SCOPED_TRACE(std::string(door.door) + ", " + letter);
-      ASSERT_TRUE(files::writeAll(kFolder + name, "first"));
-      cut();
-      const std::string made = door.made(name);
-      EXPECT_LE(made.size(), kMost);
-      EXPECT_EQ(plat::text::brokenBytes(made), std::vector<std::size_t>{}) << made;
-      EXPECT_EQ(cut(), (std::map<std::string, std::size_t>{}));
-      for (const std::string& file : {name, made}) static_cast<void>(files::deleteFile(kFolder + file));
+      // The letter again and again up to the ending, as far as a name may be, after a beginning of one of a few
+      // lengths: where the room a door leaves ends, one of them has a letter across it.
+      for (const char* lead : {"long ", "long x", "long xx", "long xxx"}) {
+        std::string name = lead;
+        while (name.size() + std::strlen(letter) + 4 <= kMost) name += letter;
+        name += ".wav";
+        SCOPED_TRACE(std::string(door.door) + ", " + lead + letter);
+        ASSERT_TRUE(files::writeAll(kFolder + name, "first"));
+        cut();
+        const std::string made = door.made(name, letter);
+        EXPECT_LE(made.size(), kMost);
+        EXPECT_EQ(plat::text::brokenBytes(made), std::vector<std::size_t>{}) << made;
+        EXPECT_EQ(cut(), (std::map<std::string, std::size_t>{}));
+        for (const std::string& file : {name, made}) static_cast<void>(files::deleteFile(kFolder + file));
+      }
     }
   }
 }
