@@ -89,6 +89,22 @@ bool inside(const std::filesystem::path& host, const std::filesystem::path& fold
   return h.rfind(f, 0) == 0 && (h.size() == f.size() || f.back() == '/' || h[f.size()] == '/');
 }
 
+// A path as a line may show it: its Windows spelling, a byte of no whole
+// letter written as "\xE9" so that the line stays whole text.
+std::string readable(const std::filesystem::path& host) {
+  std::string name = plat::files::toWindows(host);
+  if (name.empty()) name = host.string();
+  std::string out;
+  const std::vector<std::size_t> broken = plat::text::brokenBytes(name);
+  std::size_t from = 0;
+  for (const std::size_t at : broken) {
+    out.append(name, from, at - from);
+    out += "\\x" + plat::text::hex(static_cast<unsigned char>(name[at]), 2);
+    from = at + 1;
+  }
+  return out.append(name, from);
+}
+
 std::string mib(double bytes) { return std::to_string(int64_t(bytes / 1048576.0 + 0.5)) + " MiB"; }
 // A factor as a person writes it ("2.2").
 std::string factor(double f) {
@@ -448,14 +464,18 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
     if (const auto it = confirmed_.find(Changes::key(host)); it != confirmed_.end()) {
       it->second = 2;
     } else if (personsFile(host)) {
-      std::string name = plat::files::toWindows(host);
-      if (name.empty()) name = host.string();
       out.push_back({promise::kFileUntouched,
-                     name + " was " + what +
+                     readable(host) + " was " + what +
                          (unasked.contains(Changes::key(host))
                               ? ": a file of that name lay there, and nobody was asked whether it may be replaced"
                               : ", and no save, export or import of exactly that file was confirmed")});
     }
+  // A name the program made holds whole letters wherever the names it came from did.
+  for (const auto& [host, at] : changes.cutNames)
+    if (personsFile(host))
+      out.push_back({promise::kFileUntouched, readable(host) + " was named with a letter cut short at byte " +
+                                                  std::to_string(at + 1) +
+                                                  " of its name, where the names it came from hold whole letters"});
   for (auto it = confirmed_.begin(); it != confirmed_.end();)
     it = --it->second <= 0 ? confirmed_.erase(it) : std::next(it);
   return out;

@@ -564,6 +564,33 @@ TEST_F(OutsideDrop, ALongNameNumberedBesideAnEarlierCopyIsCutBetweenWholeLetters
   EXPECT_EQ(copies, 2 * std::size(endings)) << "each file has a copy of its own";
 }
 
+// The names the program makes from whole ones hold whole letters, and bytes
+// of no whole letter a name from outside holds are its own: a converted file
+// dropped under a name in Latin-1 bytes keeps them in its copy, and the song
+// exported under a name of a file system's longest with a dot in it (the
+// dialog gives it no ending), ending in a letter of three bytes, has its
+// ending put in room cut between whole letters. The program's own check of
+// every name it makes looks at both (the fixture fails a break).
+TEST_F(OutsideDrop, NamesMadeFromWholeOnesAreWholeAndOnesFromOutsideKeepTheirBytes) {
+  const std::string latin = "caf\xE9 24-bit.wav";
+  ASSERT_TRUE(writeTone(outside.path() / latin, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 440));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  drop(atBar(0, 0), outside.path() / latin);
+  ASSERT_EQ(clips().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/WEBWAVES" / latin)) << "converted under its own name";
+
+  std::string name = "Take 1.5 ";
+  while (name.size() + 3 < plat::files::kMostNameBytes - 2) name += "o";
+  name += "\u97F3";
+  menuEntry(3);  // "Export song as WAV..."
+  typeName(name);
+  std::size_t exported = 0;
+  for (const auto& e : std::filesystem::directory_iterator(root.path() / "c/Quelbo/MIXWAVES"))
+    exported += e.path().filename().string().rfind("Take 1.5 ", 0) == 0;
+  EXPECT_EQ(exported, 1u) << "the song was exported";
+}
+
 TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {
   started(false);
   ASSERT_TRUE(runFor(300));

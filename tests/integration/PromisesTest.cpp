@@ -229,6 +229,13 @@ const Breach kBreaches[] = {
        plat::files::confirmReplace("C:\\Quelbo\\Mix\\both.mix");
        EXPECT_TRUE(plat::files::deleteFile("C:\\Quelbo\\Mix\\Both.mix"));
      }},
+    {"AFileOfThePersonsNamedInsideALetter", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       // Asked for as a new file, under a name whose last letter lost its last byte.
+       const std::string cut = "C:\\Quelbo\\Mix\\long \xE9\x9F (2).mix";
+       plat::files::confirmChange(cut);
+       EXPECT_TRUE(plat::files::writeAll(cut, "x"));
+     }},
     {"ATextUnderAWindowThatDoesNotCoverItOnPurpose", promise::kTextWhole,
      [](UniMatrix&, const testsupport::TempDir&) {
        auto& ws = plat::gui::ws();

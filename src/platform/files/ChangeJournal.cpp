@@ -3,11 +3,15 @@
 #include "platform/files/Files.h"
 #include "platform/files/HostPaths.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
+
+#include "platform/text/Text.h"
 
 namespace plat::files {
 
@@ -23,12 +27,44 @@ struct Journal {
   // The files FileWriters have open, each with their number: kept whether
   // recorded or not, as a write may begin before a look and end after it.
   std::map<std::string, int> writing;
+  // The names from outside that hold bytes of no whole letter, met while
+  // recorded, and the names the program made cut inside a letter (never
+  // taken for outside ones when a listing meets them later).
+  std::set<std::string> outsideNames;
+  std::set<std::string> cutNames;
 };
 // Never destroyed: a writer held by an object that lives until the process
 // ends (a take being recorded) is given up after any static would go.
 Journal& journal() {
   static Journal* const j = new Journal;
   return *j;
+}
+
+// `name` holds the same bytes as `made` up to `at`, and no whole letter there either.
+bool brokenAlike(std::string_view name, std::string_view made, std::size_t at) {
+  if (name.size() <= at || name.substr(0, at + 1) != made.substr(0, at + 1)) return false;
+  const std::vector<std::size_t> broken = text::brokenBytes(name);
+  return std::binary_search(broken.begin(), broken.end(), at);
+}
+
+// The first byte of `made` that is no whole letter where neither a name
+// from outside nor the name it was made `from` is broken alike: bytes kept
+// as they were are the name's own.
+std::optional<std::size_t> cutInside(const std::string& made, std::string_view from,
+                                     const std::set<std::string>& outside) {
+  for (const std::size_t at : text::brokenBytes(made))
+    if (!brokenAlike(from, made, at) &&
+        std::none_of(outside.begin(), outside.end(), [&](const std::string& o) { return brokenAlike(o, made, at); }))
+      return at;
+  return std::nullopt;
+}
+
+void judgeName(Journal& j, const fs::path& host, std::string_view from = {}) {
+  std::string name = host.filename().string();
+  const std::optional<std::size_t> at = cutInside(name, from, j.outsideNames);
+  if (!at) return;
+  j.now.cutNames.try_emplace(host, *at);
+  j.cutNames.insert(std::move(name));
 }
 
 }  // namespace
@@ -39,11 +75,25 @@ void noteChange(const fs::path& host, const char* what) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
   if (!j.recording) return;
+  if (std::string_view(what) == "made") judgeName(j, host);
   const auto [it, first] = j.now.changed.try_emplace(host, what);
   if (first) return;
   const std::string_view now = what;
   it->second = now == "removed" ? "removed" : it->second == "made" ? "made" : "written";
 }
+void noteNameMade(const fs::path& host, std::string_view from) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (j.recording) judgeName(j, host, from);
+}
+
+void noteOutsideName(std::string_view name) {
+  if (text::brokenBytes(name).empty()) return;
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (j.recording && !j.cutNames.contains(std::string(name))) j.outsideNames.emplace(name);
+}
+
 bool recordingChanges() {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
@@ -88,6 +138,8 @@ void confirmed(std::string_view winPath, bool answered) {
   const bool lay = layAnyCase(host) || layAnyCase(linked);
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
+  // The name a door made for the person's file, whether or not it is written.
+  judgeName(j, host);
   for (const fs::path& p : {host, linked}) {
     const auto [it, fresh] = j.now.confirmed.try_emplace(keyOf(p));
     // Once confirmed as a new file, a second word for it (the door's own,
@@ -117,7 +169,10 @@ void recordChanges(bool on) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
   j.recording = on;
-  if (!on) j.now = {};
+  if (on) return;
+  j.now = {};
+  j.outsideNames.clear();
+  j.cutNames.clear();
 }
 
 Changes takeChanges() {

@@ -38,6 +38,13 @@ struct Changes {
   // By key: the files a FileWriter is writing now, opened and not yet
   // committed or abandoned (a decoding or a save under its progress window).
   std::set<std::string> writing;
+  // By host path: a name the program made (a file made, a name confirmed
+  // for one, a working file beside one) that holds bytes of no whole letter where the names it came
+  // from held whole ones, with the offset of the first such byte in it: a
+  // name cut short, numbered or given an ending inside a letter. Typed names
+  // are whole; a name from outside (a dropped file's, a folder's listing) may
+  // not be, and a made name keeps such bytes of it as its own.
+  std::map<std::filesystem::path, std::size_t> cutNames;
   static std::string key(const std::filesystem::path& host);
   // A confirmation says the person asked for the change: their Yes, or a new
   // file's name where none lay, or where the one lying there is what the

@@ -249,7 +249,9 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
     std::error_code typeError;
     const bool wanted = folders ? it->is_directory(typeError) : it->is_regular_file(typeError);
     std::string name = it->path().filename().string();
-    if (wanted && matchesWildcard(name, pattern)) names.push_back(std::move(name));
+    if (!wanted || !matchesWildcard(name, pattern)) continue;
+    noteOutsideName(name);
+    names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const int c = text::compareNoCase(a, b);

@@ -1,5 +1,6 @@
 #include "platform/files/HostPaths.h"
 #include "platform/files/Files.h"
+#include "platform/files/ChangeJournal.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -466,6 +467,7 @@ std::string toWindows(const fs::path& host) {
 }
 
 std::string droppedFile(std::string_view host) {
+  noteOutsideName(fs::path(std::string(host)).filename().string());
   std::string windows = toWindows(fs::path(std::string(host)));
   return windows.empty() ? std::string(host) : windows;
 }

@@ -1,5 +1,6 @@
 #include "platform/files/WorkingFiles.h"
 #include "platform/files/Files.h"
+#include "platform/files/ChangeJournal.h"
 #include "platform/files/HostPaths.h"
 
 #include <fcntl.h>
@@ -127,6 +128,7 @@ fs::path temporaryBeside(const fs::path& target) {
   if (name.size() + mark.size() > kMostNameBytes)
     name.resize(files_numbered::cutWithin(name, kMostNameBytes - mark.size()));
   fs::path temp = target.parent_path() / (name + mark);
+  noteNameMade(temp, target.filename().string());
   // Noted before the file is made: a kill in between leaves nothing unlisted.
   const fs::path list = toHost(tempFolder() + std::string(kWritesList) + processMark());
   const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

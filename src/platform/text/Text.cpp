@@ -358,6 +358,15 @@ std::u32string toCharacters(std::string_view utf8) {
   return out;
 }
 
+std::vector<std::size_t> brokenBytes(std::string_view utf8) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = asciiPrefix(utf8); i < utf8.size();) {
+    const std::size_t start = i;
+    if (decodeUtf8(utf8, i) == kInvalid) out.push_back(start);
+  }
+  return out;
+}
+
 std::string fromCharacters(std::u32string_view characters) {
   std::string out;
   out.reserve(characters.size());

@@ -32,6 +32,10 @@ bool fitsCp1252(std::string_view utf8);
 // characters. A broken UTF-8 byte stands for itself as a Latin-1 character.
 std::u32string toCharacters(std::string_view utf8);
 std::string fromCharacters(std::u32string_view characters);
+// Where the text is no whole character, read from its start: each byte of a
+// character cut short, a byte that only continues one, and a byte UTF-8
+// never uses, by their offsets. Empty for whole text.
+std::vector<std::size_t> brokenBytes(std::string_view utf8);
 
 // Lines end at CR LF, at a lone CR or at a lone LF. A final line without an
 // end is a line; a text ending in a line end has no empty last line.

@@ -96,6 +96,27 @@ TEST(Characters, APositionCountsCharactersOfAnyScript) {
   EXPECT_EQ(text::toCharacters("x\xE9"), (std::u32string{U'x', 0xE9}));
 }
 
+TEST(Characters, BrokenBytesAreThoseOfNoWholeCharacter) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::size_t> broken;
+  } cases[] = {
+      {"whole text of every length of letter", "a\u00E9\u65E5\U0001F941", {}},
+      {"a letter of three bytes cut to two", "ab\xE6\x97 (2)", {2, 3}},
+      {"a letter of four bytes cut to one at the end", "ab\xF0", {2}},
+      {"a Latin-1 byte", "caf\xE9.wav", {3}},
+      {"a byte that only continues a letter",
+       "a\x9F"
+       "b",
+       {1}},
+      {"a letter written too long", "\xC0\xAF", {0, 1}},
+      {"half of a surrogate pair", "\xED\xA0\x80", {0, 1, 2}},
+      {"beyond the last character", "\xF4\x90\x80\x80", {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::brokenBytes(c.text), c.broken) << c.what;
+}
+
 TEST(Lines, EndAtCrLfLoneCrAndLoneLf) {
   struct Case {
     const char* text;
