@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "support/DemoInstallation.h"
 #include "support/world/HeadlessWorld.h"
@@ -18,11 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::HeadlessWorld;
 
-std::string bytesOf(const fs::path& file) {
+// A file's bytes by their hash, read into one buffer for every file.
+std::size_t hashOf(const fs::path& file) {
+  static std::string bytes;
   std::ifstream in(file, std::ios::binary);
-  std::string bytes(fs::file_size(file), '\0');
+  bytes.resize(fs::file_size(file));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
+  return std::hash<std::string_view>()(bytes);
 }
 
 void put(const fs::path& file, const std::string& bytes) {
@@ -40,7 +43,7 @@ std::map<std::string, std::string> listing(const fs::path& root) {
       struct stat st {};
       ::lstat(e.path().c_str(), &st);
       std::string what = std::to_string(st.st_mode) + ":";
-      if (e.is_regular_file()) what += bytesOf(e.path());
+      if (e.is_regular_file()) what += std::to_string(hashOf(e.path()));
       all[e.path().lexically_relative(root).generic_string()] = what;
     }
   }
