@@ -41,10 +41,17 @@ function(quelbo_test name dir)
   if(QUELBO_TEST_COST EQUAL 1)
     set(group 20)
   endif()
+  # The sanitizer's allocator keeps freed memory from reuse for a while, so
+  # that a late read of it is caught: 16 MiB of it catches a read soon after
+  # the free (the walk's setting), where the default 256 MiB had the tests
+  # fault in fresh pages for most big blocks, and giving the freed pages back
+  # to the system every few seconds only had them faulted in again. Together
+  # they were a fifth of a whole-program test's processor time.
+  set(asan detect_leaks=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_PREFIX=${name}.
             -DCTEST_FILE=${suites} -DTEST_COST=${QUELBO_TEST_COST} -DTEST_GROUP=${group}
-            "-DTEST_ENVIRONMENT=QUELBO_BACKEND=headless$<SEMICOLON>ASAN_OPTIONS=detect_leaks=1"
+            "-DTEST_ENVIRONMENT=QUELBO_BACKEND=headless$<SEMICOLON>ASAN_OPTIONS=${asan}"
             -P ${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)

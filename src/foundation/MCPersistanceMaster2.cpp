@@ -189,19 +189,28 @@ std::string readValue(std::string_view stored) {
   return out;
 }
 
-// The entries of a group text. A piece without a separator is no entry, and
-// the last one may have lost its end marker (a hand-edited or cut file).
-std::vector<Entry> entriesOf(std::string_view g) {
+// Calls `each` with the entries of a group text in order until it returns
+// true. A piece without a separator is no entry, and the last one may have
+// lost its end marker (a hand-edited or cut file).
+template <typename Each>
+void walkEntries(std::string_view g, Each each) {
   constexpr std::string_view sep = MCPersistanceMaster2::kSeparator;
   constexpr std::string_view end = MCPersistanceMaster2::kEndMarker;
-  std::vector<Entry> entries;
   while (!g.empty()) {
     const std::size_t marker = g.find(end);
     const std::string_view piece = g.substr(0, marker);
     g = marker == std::string_view::npos ? std::string_view() : g.substr(marker + end.size());
     const std::size_t s = piece.find(sep);
-    if (s != std::string_view::npos) entries.push_back({piece.substr(0, s), piece.substr(s + sep.size())});
+    if (s != std::string_view::npos && each(Entry{piece.substr(0, s), piece.substr(s + sep.size())})) return;
   }
+}
+
+std::vector<Entry> entriesOf(std::string_view g) {
+  std::vector<Entry> entries;
+  walkEntries(g, [&](const Entry& e) {
+    entries.push_back(e);
+    return false;
+  });
   return entries;
 }
 
@@ -218,9 +227,14 @@ std::vector<Entry>::iterator entryFor(std::vector<Entry>& entries, std::string_v
 
 std::string MCPersistanceMaster2::FindPersistantValue(int32_t group, std::string_view key) const {
   if (!validGroup(group)) return {};
-  std::vector<Entry> entries = entriesOf(groupText(group));
-  const auto found = entryFor(entries, key);
-  return found == entries.end() ? std::string() : readValue(found->value);
+  // Read on every pass of the loop for some keys: the group is walked, not listed.
+  std::string value;
+  walkEntries(groupText(group), [&](const Entry& e) {
+    if (!endsWithNoCase(e.key, key)) return false;
+    value = readValue(e.value);
+    return true;
+  });
+  return value;
 }
 
 void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view key, std::string_view value) {

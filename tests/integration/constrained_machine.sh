@@ -51,7 +51,7 @@ run() {
   local name="$1" root="$2"
   shift 2
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u QUELBO_INPUT -u QUELBO_SCREEN \
-    ASAN_OPTIONS=detect_leaks=0 QUELBO_BACKEND=headless QUELBO_ROOT="$root" "$@" \
+    ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1 QUELBO_BACKEND=headless QUELBO_ROOT="$root" "$@" \
     timeout 300 "$QUELBO" >"$WORK/$name.out" 2>"$WORK/$name.err"
   code=$?
 }

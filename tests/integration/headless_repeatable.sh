@@ -48,7 +48,7 @@ run() {
   [ -n "$full" ] && dd if=/dev/zero of="$disk/filler" bs=64k 2>/dev/null
   sed "s|OUT|$out|g; s|WAV|$WAV|g" "$WORK/script.txt" >"$out/script.txt"
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u QUELBO_SCREEN \
-    ASAN_OPTIONS=detect_leaks=0 QUELBO_BACKEND=headless QUELBO_ROOT="$disk/root" TMPDIR="$WORK/$name-tmp" \
+    ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1 QUELBO_BACKEND=headless QUELBO_ROOT="$disk/root" TMPDIR="$WORK/$name-tmp" \
     QUELBO_INPUT="$out/script.txt" QUELBO_ENGINE_LOG="$out/engine.log" QUELBO_AUDIO_OUT="$out/sound.wav" \
     "$@" timeout 900 "$QUELBO" >"$out/stdout" 2>"$out/stderr" || fail "$name: the program ended with $?"
   # Working files carry the process id.

@@ -33,7 +33,7 @@ fail() {
 start() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u QUELBO_BACKEND \
     -u QUELBO_INPUT -u QUELBO_SCREEN \
-    ASAN_OPTIONS=detect_leaks=0 QUELBO_ROOT="$WORK/root" timeout 300 "$QUELBO" >"$WORK/$1.out" 2>"$WORK/$1.err"
+    ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1 QUELBO_ROOT="$WORK/root" timeout 300 "$QUELBO" >"$WORK/$1.out" 2>"$WORK/$1.err"
 }
 
 start first

@@ -10,6 +10,9 @@ std::filesystem::path demoProgramFolder(const std::filesystem::path& root);
 // Copies the assembled program folder and Windows folder under the root;
 // false, and nothing copied, when the build has not assembled it.
 bool copyDemoInstallation(const std::filesystem::path& root);
+// Keeps the copy under a root that goes for the next copy of the process,
+// which takes it and makes again only what differs from the build's.
+void keepDemoInstallation(const std::filesystem::path& root);
 // From now on the copies hold the graphics block a first start writes, when
 // the build made it (cmake/DemoBlock.cmake): the program starts on them as
 // it does every time after its first, without decoding every picture.

@@ -32,6 +32,7 @@ HeadlessWorld::~HeadlessWorld() {
   if (plat::gui::running()) plat::gui::shutdown();
   plat::fonts().reset();
   plat::clock::useRealClock();
+  if (demoInstalled_) keepDemoInstallation(root_.path());
   if (saved_) {
     plat::files::setRoot(saved_->root);
     plat::files::setCurrentFolder(saved_->currentFolder);
