@@ -534,6 +534,7 @@ void ProgramPromises::passStartsNow() {
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();
   readyAtStart_ = plat::clock::threadReadyMicros();
+  ownWaitsAtStart_ = plat::clock::threadOwnWaits();
   plat::clock::takeLongestWork(0);
 }
 
@@ -552,17 +553,22 @@ void ProgramPromises::passStarts() {
   const uint64_t shown = progressShownIn(passStart_, now);
   const uint64_t cpu = plat::clock::threadCpuMicros();
   const uint64_t ready = plat::clock::threadReadyMicros();
+  const uint64_t ownWaits = plat::clock::threadOwnWaits();
   const uint64_t awake = span - asleep;
   uint64_t work = awake - std::min(awake, shown);
   // While the thread was ready to run, the machine gave the processor to
   // other work: time the program did not spend. It is spread over the pass,
   // the part the progress window showed in included.
   if (awake > 0) work -= std::min(work, uint64_t(double(ready - readyAtStart_) * double(work) / double(awake)));
-  if (kHeldByOwnWorkOnly) work = std::min(work, cpu - cpuAtStart_);
+  // A pass in which the thread never waited of its own (for a lock, another
+  // thread or the disk) spent the time it did not run waiting for a
+  // processor, told as such or not: only its own work counts.
+  if (kHeldByOwnWorkOnly || ownWaits == ownWaitsAtStart_) work = std::min(work, cpu - cpuAtStart_);
   passStart_ = now;
   sleptAtStart_ = slept;
   cpuAtStart_ = cpu;
   readyAtStart_ = ready;
+  ownWaitsAtStart_ = ownWaits;
   // For the benches: how long after the person's input the progress window came.
   if (const uint64_t came = progressAppearedAtMicros(); came != progressSeen_) {
     progressSeen_ = came;

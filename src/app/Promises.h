@@ -170,12 +170,13 @@ class ProgramPromises {
   AppContext& app_;
   ProgramServices& services_;
   // The watch: the last pass's start, real and slept time then, the
-  // thread's processor time and its time waiting for a processor.
+  // thread's processor time, its time waiting for a processor and its own waits.
   bool watching_ = false;
   uint64_t passStart_ = 0;
   uint64_t sleptAtStart_ = 0;
   uint64_t cpuAtStart_ = 0;
   uint64_t readyAtStart_ = 0;
+  uint64_t ownWaitsAtStart_ = 0;     // the times it gave up its processor to wait
   uint64_t progressSeen_ = 0;        // when the progress window came, as last told
   uint64_t progressGone_ = 0;        // when long work took it away, as last told
   std::vector<BrokenPromise> held_;  // since the last look

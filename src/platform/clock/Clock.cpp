@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -172,6 +173,12 @@ uint64_t threadReadyMicros() {
     stat.pid = pid;
   }
   return readyMicrosIn(stat.fd) + t_workersReadyUs;
+}
+
+uint64_t threadOwnWaits() {
+  rusage r{};
+  if (::getrusage(RUSAGE_THREAD, &r) != 0) return 0;
+  return uint64_t(r.ru_nvcsw);
 }
 
 int threadId() { return int(::gettid()); }

@@ -18,6 +18,12 @@ uint64_t threadCpuMicros();
 // and those its workers waited so while it waited for them (WorkerWait):
 // time the program did not spend.
 uint64_t threadReadyMicros();
+// How many times this thread has given up its processor to wait (a lock,
+// another thread, the disk, a sleep). While the count stays, the thread
+// either ran or was ready to run: whatever time it did not run, the machine
+// gave its processor to other work, whether or not the system told it as a
+// wait (threadReadyMicros can miss it).
+uint64_t threadOwnWaits();
 // Real microseconds this thread has spent in sleep and pause so far: waiting
 // is no work (a fake clock sleeps none).
 uint64_t realMicrosSlept();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -79,9 +80,10 @@ TEST(Clock, RealSleepsNeverEndEarly) {
 }
 
 // What a thread that spun 400 ms on one processor shared with a busy thread
-// was told: the wall time, its wait for the processor and its own work.
+// was told: the wall time, its wait for the processor, its own work and
+// the times it waited of its own.
 struct Spun {
-  uint64_t wall = 0, ready = 0, cpu = 0;
+  uint64_t wall = 0, ready = 0, cpu = 0, ownWaits = 0;
 };
 Spun spinBesideABusyThread() {
   cpu_set_t before;
@@ -100,6 +102,7 @@ Spun spinBesideABusyThread() {
   });
   using steady = std::chrono::steady_clock;
   const uint64_t readyBefore = plat::clock::threadReadyMicros(), cpuBefore = plat::clock::threadCpuMicros();
+  const uint64_t waitsBefore = plat::clock::threadOwnWaits();
   const auto start = steady::now();
   while (steady::now() - start < std::chrono::milliseconds(400)) {
   }
@@ -107,6 +110,7 @@ Spun spinBesideABusyThread() {
   spun.wall = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - start).count());
   spun.ready = plat::clock::threadReadyMicros() - readyBefore;
   spun.cpu = plat::clock::threadCpuMicros() - cpuBefore;
+  spun.ownWaits = plat::clock::threadOwnWaits() - waitsBefore;
   busy = false;
   other.join();
   ::pthread_setaffinity_np(::pthread_self(), sizeof before, &before);
@@ -144,6 +148,53 @@ TEST(Clock, TheTimeAThreadWaitedForAProcessorIsToldApartFromItsWork) {
     EXPECT_GT(spun.ready, spun.wall / 4) << "waited " << spun.ready << " us of " << spun.wall;
     EXPECT_GT(spun.ready + spun.cpu, spun.wall * 8 / 10)
         << "worked " << spun.cpu << " us and waited " << spun.ready << " us of " << spun.wall;
+  }
+}
+
+// A thread that only works, however often the machine takes its processor
+// for other work, never waited of its own: the watch over the screen counts
+// its work alone there. A sleep, or a wait for another thread, is a wait of
+// its own, and the watch's finer count of it stands.
+TEST(Clock, AThreadsOwnWaitsAreToldApartFromTheMachineTakingItsProcessor) {
+  // Each case: what the thread did, and the times it waited of its own meanwhile.
+  const struct {
+    const char* what;
+    std::function<uint64_t()> ownWaits;
+    bool waits;
+  } cases[] = {
+      {"work beside a busy thread on one processor",
+       [] {
+         const Spun spun = spinBesideABusyThread();
+         EXPECT_GT(spun.ready, spun.wall / 4) << "the busy thread never took the processor";
+         return spun.ownWaits;
+       },
+       false},
+      {"a sleep",
+       [] {
+         const uint64_t before = plat::clock::threadOwnWaits();
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         return plat::clock::threadOwnWaits() - before;
+       },
+       true},
+      {"a wait for another thread's work",
+       [] {
+         std::promise<void> done;
+         std::future<void> told = done.get_future();
+         std::thread worker([&] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(20));
+           done.set_value();
+         });
+         const uint64_t before = plat::clock::threadOwnWaits();
+         told.wait();
+         const uint64_t waits = plat::clock::threadOwnWaits() - before;
+         worker.join();
+         return waits;
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.ownWaits() > 0, c.waits);
   }
 }
 
