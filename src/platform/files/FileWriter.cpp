@@ -146,15 +146,8 @@ FileWriter::~FileWriter() {
   if (fd_ >= 0) abandon();
 }
 
-// A write that fails counts at once, not when its writer goes: the person is
-// told of it as soon as the caller hears of it, which may be before the
-// writer goes.
-void FileWriter::fail() {
-  if (!failed_) noteFailure();
-  failed_ = true;
-}
-
 void FileWriter::abandon() {
+  if (failed_) noteFailure();
   if (temp_.empty() && ::ftruncate(fd_, static_cast<off_t>(keep_)) != 0) failed_ = true;
   ::close(fd_);
   fd_ = -1;
@@ -172,7 +165,7 @@ bool FileWriter::write(std::string_view bytes) {
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
-      fail();
+      failed_ = true;
     else
       bytes.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -189,7 +182,7 @@ bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      fail();
+      failed_ = true;
     } else {
       bytes.remove_prefix(static_cast<std::size_t>(put));
       at += put;
@@ -203,7 +196,7 @@ bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t coun
   while (!failed_ && count > 0) {
     const std::size_t room = withinBudget(static_cast<std::size_t>(count));
     if (room == 0) {
-      fail();
+      failed_ = true;
       break;
     }
     const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, room, 0);
@@ -213,14 +206,14 @@ bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t coun
       continue;
     }
     if (put == 0) {  // the source is shorter
-      fail();
+      failed_ = true;
       break;
     }
     // A file system that cannot copy by itself: through a small buffer.
     std::string block(std::min<uint64_t>(count, 1u << 16), '\0');
     while (!failed_ && count > 0) {
       const std::size_t n = std::min<uint64_t>(count, block.size());
-      if (!from.readAt(static_cast<uint64_t>(in), block.data(), n) || !write(std::string_view(block.data(), n))) fail();
+      failed_ = !from.readAt(static_cast<uint64_t>(in), block.data(), n) || !write(std::string_view(block.data(), n));
       in += static_cast<off_t>(n);
       count -= n;
     }

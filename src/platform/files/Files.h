@@ -274,8 +274,6 @@ class FileWriter {
 
  private:
   FileWriter(int fd, std::filesystem::path temp, std::filesystem::path target, uint64_t keep = 0);
-  // A write failed: counted once, at once.
-  void fail();
   // Closes the file and takes back what was written: removes the temporary file, or cuts the file in place.
   void abandon();
   // The file is closed: its write is no longer under way (Changes::writing).

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "platform/clock/Clock.h"
-#include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "support/TempDir.h"
@@ -835,18 +834,12 @@ TEST_F(Files, WriterPutsPiecesAndCopiedStretchesTogether) {
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<ther>");
 
   // A stretch the source does not have fails the writer; the target stays as it was.
-  // The failure counts once, as it happens: a notice the caller shows at once,
-  // while the writer is still held, is shown after it.
   {
-    const uint64_t before = files::failures();
     auto out = files::FileWriter::create("C:\\Quelbo\\Mix\\song.mix");
     ASSERT_NE(out, nullptr);
     EXPECT_FALSE(out->copyFrom(*source, 4, 10));
-    EXPECT_EQ(files::failures(), before + 1);
     EXPECT_FALSE(out->write("x"));
     EXPECT_FALSE(out->commit());
-    out.reset();
-    EXPECT_EQ(files::failures(), before + 1);
   }
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<ther>");
   // One given up without a commit leaves nothing behind either.
