@@ -10,7 +10,7 @@ std::atomic<uint64_t> g_failuresBefore{0};
 }  // namespace
 
 void noteMessageShown() {
-  g_failuresBefore = plat::files::failures() - plat::files::failuresToldBefore();
+  g_failuresBefore = plat::files::failures() + plat::files::failedWritersOpen() - plat::files::failuresToldBefore();
   ++g_messagesShown;
 }
 

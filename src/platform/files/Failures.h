@@ -15,5 +15,9 @@ uint64_t failures();
 // told once, not again at every later write that fails.
 void noteFailureToldBefore();
 uint64_t failuresToldBefore();
+// Writers whose write failed and that are still open: each counts as a
+// failure when it goes, and a notice shown before then (the save telling of
+// it while it still holds its writer) tells of it already.
+uint64_t failedWritersOpen();
 
 }  // namespace plat::files

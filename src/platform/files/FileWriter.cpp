@@ -73,6 +73,7 @@ std::size_t withinBudget(std::size_t count) {
 
 std::atomic<uint64_t> g_failures{0};
 std::atomic<uint64_t> g_failuresToldBefore{0};
+std::atomic<uint64_t> g_failedWritersOpen{0};
 
 }  // namespace
 
@@ -94,6 +95,8 @@ uint64_t failures() { return g_failures.load(); }
 void noteFailureToldBefore() { ++g_failuresToldBefore; }
 
 uint64_t failuresToldBefore() { return g_failuresToldBefore.load(); }
+
+uint64_t failedWritersOpen() { return g_failedWritersOpen.load(); }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
   // A file for the temporary folder first makes that folder again where it
@@ -146,8 +149,16 @@ FileWriter::~FileWriter() {
   if (fd_ >= 0) abandon();
 }
 
+void FileWriter::fail() {
+  if (!failed_) ++g_failedWritersOpen;
+  failed_ = true;
+}
+
 void FileWriter::abandon() {
-  if (failed_) noteFailure();
+  if (failed_) {
+    --g_failedWritersOpen;
+    noteFailure();
+  }
   if (temp_.empty() && ::ftruncate(fd_, static_cast<off_t>(keep_)) != 0) failed_ = true;
   ::close(fd_);
   fd_ = -1;
@@ -165,7 +176,7 @@ bool FileWriter::write(std::string_view bytes) {
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
-      failed_ = true;
+      fail();
     else
       bytes.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -182,7 +193,7 @@ bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
     if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      failed_ = true;
+      fail();
     } else {
       bytes.remove_prefix(static_cast<std::size_t>(put));
       at += put;
@@ -196,7 +207,7 @@ bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t coun
   while (!failed_ && count > 0) {
     const std::size_t room = withinBudget(static_cast<std::size_t>(count));
     if (room == 0) {
-      failed_ = true;
+      fail();
       break;
     }
     const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, room, 0);
@@ -206,14 +217,14 @@ bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t coun
       continue;
     }
     if (put == 0) {  // the source is shorter
-      failed_ = true;
+      fail();
       break;
     }
     // A file system that cannot copy by itself: through a small buffer.
     std::string block(std::min<uint64_t>(count, 1u << 16), '\0');
     while (!failed_ && count > 0) {
       const std::size_t n = std::min<uint64_t>(count, block.size());
-      failed_ = !from.readAt(static_cast<uint64_t>(in), block.data(), n) || !write(std::string_view(block.data(), n));
+      if (!from.readAt(static_cast<uint64_t>(in), block.data(), n) || !write(std::string_view(block.data(), n))) fail();
       in += static_cast<off_t>(n);
       count -= n;
     }

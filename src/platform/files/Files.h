@@ -278,6 +278,8 @@ class FileWriter {
   void abandon();
   // The file is closed: its write is no longer under way (Changes::writing).
   void closed();
+  // A write failed: the file is no use, and counts as failed until it goes.
+  void fail();
   int fd_;
   std::filesystem::path temp_, target_;  // no temporary file when written in place
   uint64_t keep_;
