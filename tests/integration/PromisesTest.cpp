@@ -593,6 +593,21 @@ void soundsDroppedOnAFullDisk(PromiseGestures& base) {
   }
 }
 
+// The song saved as a mix, then saved under a new name on a disk that fills
+// while the mix is copied into place: the save tells of it while it still
+// holds the file it could not finish.
+void aMixSavedAsTheDiskFills(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  t.saveMixAs("whole");
+  const std::filesystem::path whole = t.installation().path() / "c" / "Quelbo" / "Mix" / "whole.mix";
+  ASSERT_TRUE(std::filesystem::exists(whole));
+  const testsupport::FullDisk full(std::filesystem::file_size(whole) - 1);
+  t.saveMixAs("cut short");
+  EXPECT_TRUE(t.program().features().find<qb_Message>()->messageInUse) << "the failed save was not told";
+  closeNotice(t);
+  EXPECT_FALSE(std::filesystem::exists(whole.parent_path() / "cut short.mix"));
+}
+
 // A ten-minute sample dropped on the effects studio, normalised, saved with
 // Ctrl+S and Enter, played and stopped, then a short one dropped in its
 // place: each long work waited for.
@@ -782,6 +797,7 @@ const Gesture kGestures[] = {
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
+    {"AMixSavedAsTheDiskFills", aMixSavedAsTheDiskFills},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks, false},
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
