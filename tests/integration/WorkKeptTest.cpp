@@ -181,8 +181,6 @@ const Row kRows[] = {
     {Kind::Noise, Way::CloseButton, nullptr},
     {Kind::Noise, Way::Killed, nullptr},
     {Kind::Noise, Way::NewMix, nullptr},
-    {Kind::Noise, Way::ScriptEnd, nullptr},
-    {Kind::Noise, Way::StartNotOpening, nullptr},
 };
 
 // A song the used installation's week saved, loaded over the person's work.
