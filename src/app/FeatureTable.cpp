@@ -371,6 +371,7 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasNoiseGenerator,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 2,
+        .writeGlobalSettings = [](FeatureController& c, S&) { as<qb_NoiseGenerator>(c).KeepSet(); },
     }),
     featureRow<qb_ShortCuts>({
         .name = "qb_ShortCuts",

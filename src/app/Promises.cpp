@@ -669,10 +669,22 @@ constexpr const char* kWorkRecord = "quelbo-work-left";
 
 std::string described(const KeptWork& w) { return "the " + w.kind + (w.name.empty() ? "" : " \"" + w.name + "\""); }
 
-// Long contents (a typed text) are named by their beginning.
-std::string contentText(const std::string& content) {
-  constexpr std::size_t kShown = 80;
-  return "\"" + (content.size() > kShown ? content.substr(0, kShown) + "..." : content) + "\"";
+// Long contents (a typed text, a set's digits) are named from a little
+// before where they differ from the contents they are told against: two
+// that begin alike would read the same.
+std::string contentText(const std::string& content, const std::string& against) {
+  constexpr std::size_t kShown = 80, kBefore = 20;
+  if (content.size() <= kShown) return "\"" + content + "\"";
+  std::size_t differs = 0;
+  while (differs < content.size() && differs < against.size() && content[differs] == against[differs]) ++differs;
+  const auto letterStart = [&](std::size_t at) {
+    while (at > 0 && at < content.size() && (static_cast<unsigned char>(content[at]) & 0xC0) == 0x80) --at;
+    return at;
+  };
+  const std::size_t from = letterStart(differs > kBefore ? differs - kBefore : 0);
+  const std::size_t to = letterStart(std::min(content.size(), from + kShown));
+  return "\"" + std::string(from > 0 ? "..." : "") + content.substr(from, to - from) +
+         (to < content.size() ? "..." : "") + "\"";
 }
 
 bool givenWord(const std::vector<keptwork::Word>& words, const KeptWork& w) {
@@ -770,8 +782,9 @@ std::vector<BrokenPromise> ProgramPromises::workKept() {
         out.push_back({promise::kWorkKept,
                        described(left) + ", which the last run left without the person's word, is not offered back"});
       else if (!sameContent(*back, left))
-        out.push_back({promise::kWorkKept, described(left) + " is offered back as " + contentText(back->content) +
-                                               " where the last run left " + contentText(left.content)});
+        out.push_back({promise::kWorkKept, described(left) + " is offered back as " +
+                                               contentText(back->content, left.content) + " where the last run left " +
+                                               contentText(left.content, back->content)});
     }
   for (const KeptWork& was : work_)
     if (sameWork(now, was) == nullptr && !givenWord(words, was) && !editedBack(was))
@@ -818,8 +831,9 @@ void ProgramPromises::runEnds(bool personEnded, const std::function<void(const S
       check.broken.push_back({promise::kWorkKept, described(w) + " went" + how});
     } else if (before != nullptr && !sameContent(*before, w)) {
       // What the run keeps for the next start is what the person left.
-      check.broken.push_back({promise::kWorkKept, described(w) + " was " + contentText(before->content) +
-                                                      " and is kept as " + contentText(w.content) + how});
+      check.broken.push_back({promise::kWorkKept, described(w) + " was " + contentText(before->content, w.content) +
+                                                      " and is kept as " + contentText(w.content, before->content) +
+                                                      how});
       left.push_back(*before);
     } else {
       left.push_back(w);

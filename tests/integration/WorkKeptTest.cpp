@@ -1,13 +1,14 @@
 // Nothing a person made goes without their word: each kind of work (a take,
 // the effects studio's edits, the voice generator's text and settings, the
-// hyper, bass and groove patterns, the mixer's settings, a sample the pool
-// took in) met by each way it could go, as the program's own work-kept
-// promise checks it after every step, at the end of every run and at the
-// next start. A row whose fault is still being mended names the allowed
-// break that lets it pass: it must still break so (an entry that no longer
-// breaks goes from the list), and becomes an ordinary row once it is mended.
-// And what a scene keeps from one run to the next (the voice's text and
-// settings, the generators' Clicks, the studio's effects) stays as it was
+// noise generator's sound and pattern, the hyper, bass and groove patterns,
+// the mixer's settings, a sample the pool took in) met by each way it could
+// go, as the program's own work-kept promise checks it after every step, at
+// the end of every run and at the next start. A row whose fault is still
+// being mended names the allowed break that lets it pass: it must still
+// break so (an entry that no longer breaks goes from the list), and becomes
+// an ordinary row once it is mended. And what a scene keeps from one run to
+// the next (the voice's text and settings, the noise generator's sound and
+// pattern, the generators' Clicks, the studio's effects) stays as it was
 // read through starts that never open that scene.
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +29,7 @@
 #include "engine/EngineFacts.h"
 #include "features/groove/qb_DrumPads.h"
 #include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
 #include "features/message/qb_Message.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -44,7 +46,7 @@ namespace ae = plat::audioengine;
 
 // ---- the kinds of work and the ways it could go
 
-enum class Kind { Take, StudioEdit, Voice, Hyper, Bass, Groove, Mixer, PoolSample };
+enum class Kind { Take, StudioEdit, Voice, Hyper, Bass, Groove, Mixer, PoolSample, Noise };
 enum class Way {
   RecordAgain,
   RecordAgainByKey,
@@ -86,6 +88,8 @@ const char* kindName(Kind k) {
       return "MixerSetting";
     case Kind::PoolSample:
       return "PoolSample";
+    case Kind::Noise:
+      return "NoiseSoundAndPattern";
   }
   return "";
 }
@@ -174,6 +178,9 @@ const Row kRows[] = {
     {Kind::PoolSample, Way::NewMix, nullptr},
     {Kind::PoolSample, Way::StartNotOpening, nullptr},
     {Kind::PoolSample, Way::DeleteOtherSelected, nullptr},
+    {Kind::Noise, Way::CloseButton, nullptr},
+    {Kind::Noise, Way::Killed, nullptr},
+    {Kind::Noise, Way::NewMix, nullptr},
 };
 
 // A song the used installation's week saved, loaded over the person's work.
@@ -216,6 +223,7 @@ class PersonsWork : public DemoSongProgramTest {
   void clickAtPublic(plat::Point p) { clickAt(p); }
   void runPublic(const std::string& lines) { run(lines); }
   void showGrooveMatrixPublic() { showGrooveMatrix(); }
+  plat::Point cellPublic(const std::string& name, int32_t x, int32_t y) { return cell(name, x, y); }
 
  protected:
   // Ctrl+S on the scene shown, the name offered taken: a take or a studio
@@ -288,6 +296,19 @@ class PersonsWork : public DemoSongProgramTest {
         clickOn("MA_MIXER");
         clickOn("MX_ECHO_ON");
         ASSERT_NE(enginefacts::workPrint(0).value_or(""), before) << "the mixer did not change";
+        break;
+      }
+      case Kind::Noise: {
+        showScene("NOISEGENERATOR");
+        auto& noise = *main->features().find<qb_NoiseGenerator>();
+        const std::string before = noise.KeptSet();
+        clickAt(cell("NG_MATRIX", 3 + n, 1));
+        // The cut-off knob turned by a hand, to its left the first time and its right the second.
+        const plat::Point knob = centreOf("NG_CUT_OFF");
+        const int dx = n == 1 ? -60 : 60;
+        run("move " + pointText({knob.x + dx / 6, knob.y}) + "\ndown left\nwait 50\nmove " +
+            pointText({knob.x + dx, knob.y}) + "\nwait 50\nup left\n");
+        ASSERT_NE(noise.KeptSet(), before) << "the sound and pattern did not change";
         break;
       }
       case Kind::PoolSample:
@@ -427,6 +448,9 @@ TEST_P(WorkKept, GoesOnlyByThePersonsWord) {
   usedInstallation();
   started(false);
   ASSERT_TRUE(runFor(300));
+  // A first step looked at, as after every start here: what the last run
+  // left is taken as offered back before the person changes it.
+  run("move 5 5\n");
   repeated(timesOn(Installation::Used), [&](int n) {
     allowed.clear();
     if (row.way != Way::Killed) make(row.kind, n);
@@ -615,6 +639,13 @@ const KeptSetting kKeptSettings[] = {
        w.showGrooveMatrixPublic();
        w.clickOnPublic("DM_METRONOME");
      }},
+    {"NOISEGENERATOR",
+     "WIN98",
+     {"ngWork"},
+     [](PersonsWork& w) {
+       w.showScenePublic("NOISEGENERATOR");
+       w.clickAtPublic(w.cellPublic("NG_MATRIX", 5, 1));
+     }},
     {"FXBOX",
      "WIN98",
      {"ledCollFX", "fxEchoOn", "fxEchoTime", "fxRevOn", "fxVol", "fxEQString"},
@@ -630,6 +661,7 @@ TEST_P(SceneSettingsKept, ThroughStartsThatDoNotOpenTheScene) {
   if (*k.windowsVersion != 0) setenv("QUELBO_WINVER", k.windowsVersion, 1);
   started(false);
   ASSERT_TRUE(runFor(300));
+  run("move 5 5\n");
   const std::map<std::string, std::string> before = stored();
   // The run ends with the scene shown: leaving it turns a Click off.
   k.change(*this);
@@ -664,6 +696,10 @@ TEST_P(SceneSettingsKept, ThroughStartsThatDoNotOpenTheScene) {
   if (k.scene == std::string("VOICEGENERATOR")) {
     showScene("VOICEGENERATOR");
     EXPECT_EQ(main->features().find<qB_VoiceGenerator>()->text(), "Lyrics of my own");
+  }
+  if (k.scene == std::string("NOISEGENERATOR")) {
+    showScene("NOISEGENERATOR");
+    EXPECT_EQ(main->features().find<qb_NoiseGenerator>()->stepPitch[5], 25) << "the step set is not shown";
   }
 }
 

@@ -17,6 +17,38 @@
 namespace {
 
 constexpr std::size_t kNoiseDisplay = 7;
+// The sound and pattern the person left, kept in the settings from one run
+// to the next as the hexadecimal digits of a set with its pattern.
+constexpr const char* kKeptKey = "ngWork";
+constexpr int32_t kSettingsGroup = 2;
+
+std::string hexOf(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+std::optional<std::string> bytesOf(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -30,7 +62,7 @@ void qb_NoiseGenerator::showSetName(const std::string& path) {
   });
 }
 
-void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPattern) {
+noiseset::NoisePreset qb_NoiseGenerator::shownSet() {
   noiseset::NoisePreset p;  // 3
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
   for (int i = 0; i < noiseset::kFlags; ++i) p.flags[std::size_t(i)] = active(flagElements[i]) ? 1 : 0;
@@ -46,9 +78,13 @@ void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPatte
     p.stepLength[std::size_t(s - 1)] =
         guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCROLL_I[std::size_t(s)]); });
   p.trigger = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(TRIGGER_I); });
+  return p;
+}
+
+void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPattern) {
+  std::string bytes = noiseset::encode(shownSet(), withPattern);
   // The file is written from offset 0 without being cut: a set without its
   // pattern saved over one with it leaves the old pattern bytes behind it.
-  std::string bytes = noiseset::encode(p, withPattern);
   // What lies past a set's pattern part is no set's: only that much of the old file is read.
   const std::string old = plat::files::readPart(path, 0, noiseset::kPatternBytes);
   if (old.size() > bytes.size()) bytes += old.substr(bytes.size());
@@ -79,10 +115,13 @@ void qb_NoiseGenerator::loadSet(const std::string& path, bool tell) {
     if (FoundationContext* f = foundation(); f != nullptr && tell) guarded([&] { f->toolBox.FileMessage(why, path); });
     return;
   }
-  const noiseset::NoisePreset& p = *read;
   if (app_.persistenceMaster != nullptr)  // 2
     guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
   showSetName(path);
+  applySet(*read);
+}
+
+void qb_NoiseGenerator::applySet(const noiseset::NoisePreset& p) {
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
   for (int i = 0; i < noiseset::kFlags; ++i)  // 3: each switch lit, its work done as its click does it
     if (p.flags[std::size_t(i)] == 1 && setFlag && flagElements[i] > 0) {
@@ -141,4 +180,47 @@ void qb_NoiseGenerator::OrganizeContextMenu(const std::string& key) {
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
   guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
   normalCursor();
+}
+
+// ---------------------------------------------------------------- the sound and pattern kept
+
+std::string qb_NoiseGenerator::KeptSet() {
+  // Not set up in this run, it holds what the settings hold for its first showing.
+  if (!app_.features.initialised(this)) {
+    MCPersistanceMaster2* store = app_.persistenceMaster;
+    return store == nullptr
+               ? std::string()
+               : guardedOr(std::string(), [&] { return store->GetPersistantValue(kKeptKey, kSettingsGroup); });
+  }
+  noiseset::NoisePreset p = shownSet();
+  // The pattern itself is kept: a lit Permute taken back would shuffle it.
+  p.flags[noiseset::Permutate] = 0;
+  return hexOf(noiseset::encode(p, true));
+}
+
+void qb_NoiseGenerator::KeepSet() {
+  if (app_.persistenceMaster != nullptr && app_.features.initialised(this))
+    guarded([&] { app_.persistenceMaster->SetPersistantValue(kSettingsGroup, kKeptKey, KeptSet()); });
+}
+
+void qb_NoiseGenerator::KeepWorkCopy() {
+  if (!app_.features.initialised(this)) return;
+  std::string now = KeptSet();
+  if (now == setWritten_) return;
+  KeepSet();
+  if (app_.main().WriteSettings()) setWritten_ = std::move(now);
+}
+
+void qb_NoiseGenerator::takeKeptSet() {
+  MCPersistanceMaster2* store = app_.persistenceMaster;
+  if (store == nullptr) return;
+  setWritten_ = guardedOr(std::string(), [&] { return store->GetPersistantValue(kKeptKey, kSettingsGroup); });
+  const std::optional<std::string> bytes = bytesOf(setWritten_);
+  const std::optional<noiseset::NoisePreset> kept = bytes ? noiseset::decode(*bytes) : std::nullopt;
+  // None kept yet (or damaged): the start set stands, kept from the next change on.
+  if (!kept) return;
+  // The mode the person left, and no other the start set lit.
+  for (const int32_t mode : MOD_I)
+    if (mode > 0) guarded([&] { facade().SetButtonStateSilent(mode, "passive", true); });
+  applySet(*kept);
 }

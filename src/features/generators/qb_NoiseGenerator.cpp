@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "control/FeatureEvents.h"
+#include "control/KeptWork.h"
 #include "control/ShownValues.h"
 #include "control/StepMatrix.h"
 #include "engine/EngineFacts.h"
@@ -102,6 +103,8 @@ void qb_NoiseGenerator::FirstInit() {
            {"NG_TAKTLEISTE", &TAKTLEISTE_I},
            {"NG_INTENSITY_AND_PITCH", &INTENSITY_AND_PITCH_I},
            {"NG_LENGTH_COMBO", &LENGTH_COMBO_I}});
+  // The sound and pattern the person left, kept in the settings from one run to the next.
+  keptwork::give(app_, this, [this] { return std::vector<KeptWork>{{"noise pattern", "", KeptSet(), true}}; });
 }
 
 void qb_NoiseGenerator::SecondInit() {
@@ -127,7 +130,8 @@ void qb_NoiseGenerator::SecondInit() {
   if (!exists) path = noiseFolder() + "startset.qbm";
   loadSet(path, false);  // 5
   showSetName(path);     // 6
-  InitScaleTable();      // 7
+  takeKeptSet();
+  InitScaleTable();  // 7
   TellSynth();
   shownvalues::give(app_, this, [this] { return ShownValues(); });
 }

@@ -51,6 +51,14 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void LoadNoisyPresets(const std::string& path) override;
   void SaveNoisyPresets(const std::string& path, bool withPattern) override;
 
+  // ---- the sound and pattern the person left, kept for the next start
+  // (a set with its pattern, as hexadecimal digits)
+  std::string KeptSet();
+  // Into the settings, written with them.
+  void KeepSet();
+  // Written after each input that changed them: a kill loses nothing.
+  void KeepWorkCopy() override;
+
   // ---- recording
   // Applies the bar length chosen by barListIndex.
   virtual void CalcScrollValues();
@@ -121,6 +129,12 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void knobCommand(int32_t element, double v);
   void TellSynth();
   void showPattern(const noiseset::NoisePreset& p);
+  // What the knobs, switches, pad and pattern show, as a set holds them.
+  noiseset::NoisePreset shownSet();
+  // A set's sound and pattern shown and told to the synthesizer.
+  void applySet(const noiseset::NoisePreset& p);
+  // At set-up: the sound and pattern the last run left, over the start set.
+  void takeKeptSet();
   static int32_t stepLengthOf(double value);
   std::vector<ShownValue> ShownValues();
   void stepLengthCommand(const std::string& elementName, const std::string& scrollValue);
@@ -134,6 +148,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void SaveRecordingAsSample();
   void AskSampleName();
 
+  // The kept set the settings file holds.
+  std::string setWritten_;
   // The length selector's unlock, sent on every pass while it does not record.
   skin::VariantList lengthUnlockValues_;
   std::optional<int32_t> lengthUnlockIndex_;
