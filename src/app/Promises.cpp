@@ -770,22 +770,8 @@ std::vector<BrokenPromise> ProgramPromises::workKept() {
   const std::vector<keptwork::Word> words = keptwork::takeWords();
   std::vector<KeptWork> now = keptwork::held(app_);
   for (KeptWork& w : songWork(words)) now.push_back(std::move(w));
-  std::vector<BrokenPromise> out;
-  // The first look after the start: what the last run left is back.
-  if (!std::exchange(leftLooked_, true))
-    for (const KeptWork& left : leftByLastRun_) {
-      const KeptWork* back = sameWork(now, left);
-      if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
-      // A pool sample whose file went away between the runs is no longer there to offer.
-      if (back == nullptr && left.kind == "pool sample" && !plat::files::fileExists(left.name)) continue;
-      if (back == nullptr)
-        out.push_back({promise::kWorkKept,
-                       described(left) + ", which the last run left without the person's word, is not offered back"});
-      else if (!sameContent(*back, left))
-        out.push_back({promise::kWorkKept, described(left) + " is offered back as " +
-                                               contentText(back->content, left.content) + " where the last run left " +
-                                               contentText(left.content, back->content)});
-    }
+  // What the start offered back is told at the first look.
+  std::vector<BrokenPromise> out = std::exchange(leftNotBack_, {});
   for (const KeptWork& was : work_)
     if (sameWork(now, was) == nullptr && !givenWord(words, was) && !editedBack(was))
       out.push_back(
@@ -865,11 +851,10 @@ void ProgramPromises::watchWork(bool on) {
   workRecorded_.clear();
   leftByLastRun_.clear();
   letGo_.clear();
-  leftLooked_ = true;
+  leftNotBack_.clear();
   if (!on || programFolder.empty()) return;
   workRecord_ = plat::files::toHost(programFolder + kWorkRecord);
   leftByLastRun_ = recordRead(workRecord_);
-  leftLooked_ = false;
   workRecorded_ = recordText(leftByLastRun_);
   songsOpened_ = app_.state.SongsOpened;
   for (const auto& [kind, generator] : {std::pair{"hyper pattern", 1}, std::pair{"bass pattern", 2},
@@ -878,4 +863,20 @@ void ProgramPromises::watchWork(bool on) {
     song_.push_back({kind, generator, print, print});
   }
   work_ = keptwork::held(app_);
+  // What the last run left is back as the start is over, before the
+  // person's first step can change it.
+  for (const KeptWork& left : leftByLastRun_) {
+    const KeptWork* back = sameWork(work_, left);
+    if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
+    // A pool sample whose file went away between the runs is no longer there to offer.
+    if (back == nullptr && left.kind == "pool sample" && !plat::files::fileExists(left.name)) continue;
+    if (back == nullptr)
+      leftNotBack_.push_back(
+          {promise::kWorkKept,
+           described(left) + ", which the last run left without the person's word, is not offered back"});
+    else if (!sameContent(*back, left))
+      leftNotBack_.push_back(
+          {promise::kWorkKept, described(left) + " is offered back as " + contentText(back->content, left.content) +
+                                   " where the last run left " + contentText(left.content, back->content)});
+  }
 }

@@ -193,12 +193,13 @@ class ProgramPromises {
   std::map<std::string, int> confirmed_;  // confirmed files by key, and the step checks each still holds for
   std::set<std::string> confirmedAnew_;   // confirmed since the step log's last lines, by key
   // work-kept: what was held at the last look, what the last run left
-  // (read when the start is over, looked at by the first check), the
-  // record of it in the program folder, and the song's work as opened.
+  // (read and looked at when the start is over, what was not offered back
+  // told by the first check), the record of it in the program folder, and
+  // the song's work as opened.
   std::vector<KeptWork> work_;
   std::vector<KeptWork> leftByLastRun_;
+  std::vector<BrokenPromise> leftNotBack_;
   std::set<std::string> letGo_;  // held still, and let go by the person's word (kind and name)
-  bool leftLooked_ = true;
   std::filesystem::path workRecord_;
   std::string workRecorded_;
   struct SongPart {
