@@ -687,6 +687,11 @@ std::string contentText(const std::string& content, const std::string& against) 
          (to < content.size() ? "..." : "") + "\"";
 }
 
+std::string notBackAsLeft(const KeptWork& back, const KeptWork& left) {
+  return described(left) + " is offered back as " + contentText(back.content, left.content) +
+         " where the last run left " + contentText(left.content, back.content);
+}
+
 bool givenWord(const std::vector<keptwork::Word>& words, const KeptWork& w) {
   return std::any_of(words.begin(), words.end(), [&](const keptwork::Word& word) {
     return word.kind == w.kind && (word.name.empty() || word.name == w.name);
@@ -770,8 +775,19 @@ std::vector<BrokenPromise> ProgramPromises::workKept() {
   const std::vector<keptwork::Word> words = keptwork::takeWords();
   std::vector<KeptWork> now = keptwork::held(app_);
   for (KeptWork& w : songWork(words)) now.push_back(std::move(w));
-  // What the start offered back is told at the first look.
+  // The first look after the start: what the last run left is back.
   std::vector<BrokenPromise> out = std::exchange(leftNotBack_, {});
+  for (const KeptWork& left : std::exchange(leftToLook_, {})) {
+    const KeptWork* back = sameWork(now, left);
+    if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
+    // A pool sample whose file went away between the runs is no longer there to offer.
+    if (back == nullptr && left.kind == "pool sample" && !plat::files::fileExists(left.name)) continue;
+    if (back == nullptr)
+      out.push_back({promise::kWorkKept,
+                     described(left) + ", which the last run left without the person's word, is not offered back"});
+    else if (!sameContent(*back, left))
+      out.push_back({promise::kWorkKept, notBackAsLeft(*back, left)});
+  }
   for (const KeptWork& was : work_)
     if (sameWork(now, was) == nullptr && !givenWord(words, was) && !editedBack(was))
       out.push_back(
@@ -852,6 +868,7 @@ void ProgramPromises::watchWork(bool on) {
   leftByLastRun_.clear();
   letGo_.clear();
   leftNotBack_.clear();
+  leftToLook_.clear();
   if (!on || programFolder.empty()) return;
   workRecord_ = plat::files::toHost(programFolder + kWorkRecord);
   leftByLastRun_ = recordRead(workRecord_);
@@ -863,20 +880,14 @@ void ProgramPromises::watchWork(bool on) {
     song_.push_back({kind, generator, print, print});
   }
   work_ = keptwork::held(app_);
-  // What the last run left is back as the start is over, before the
-  // person's first step can change it.
+  // What the last run left and the start holds already is looked at now,
+  // before the person's first step can change it; what comes back in the
+  // first passes (a song's copy after a crash) at the first look.
   for (const KeptWork& left : leftByLastRun_) {
     const KeptWork* back = sameWork(work_, left);
-    if (back == nullptr && keptwork::holdsFromBefore(app_, left)) continue;
-    // A pool sample whose file went away between the runs is no longer there to offer.
-    if (back == nullptr && left.kind == "pool sample" && !plat::files::fileExists(left.name)) continue;
     if (back == nullptr)
-      leftNotBack_.push_back(
-          {promise::kWorkKept,
-           described(left) + ", which the last run left without the person's word, is not offered back"});
+      leftToLook_.push_back(left);
     else if (!sameContent(*back, left))
-      leftNotBack_.push_back(
-          {promise::kWorkKept, described(left) + " is offered back as " + contentText(back->content, left.content) +
-                                   " where the last run left " + contentText(left.content, back->content)});
+      leftNotBack_.push_back({promise::kWorkKept, notBackAsLeft(*back, left)});
   }
 }

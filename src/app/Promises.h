@@ -194,11 +194,13 @@ class ProgramPromises {
   std::set<std::string> confirmedAnew_;   // confirmed since the step log's last lines, by key
   // work-kept: what was held at the last look, what the last run left
   // (read and looked at when the start is over, what was not offered back
-  // told by the first check), the record of it in the program folder, and
-  // the song's work as opened.
+  // told by the first check; what the start does not hold yet looked at
+  // then), the record of it in the program folder, and the song's work as
+  // opened.
   std::vector<KeptWork> work_;
   std::vector<KeptWork> leftByLastRun_;
   std::vector<BrokenPromise> leftNotBack_;
+  std::vector<KeptWork> leftToLook_;
   std::set<std::string> letGo_;  // held still, and let go by the person's word (kind and name)
   std::filesystem::path workRecord_;
   std::string workRecorded_;
