@@ -90,8 +90,12 @@ std::size_t bytesOf(const AVPacket& p) {
 }
 
 // An encoder makes its buffers as it opens and as it takes its first
-// pictures (a keyframe, then one drawn from it).
+// pictures: a keyframe, then one drawn from it, and, where the encoder keeps
+// the pictures it was given for a while, a fresh buffer for each until the
+// first comes back. A run's encoder keeps none; the measures of encoders
+// side by side wait for one another, so theirs are few.
 constexpr int64_t kPicturesMeasured = 4;
+constexpr int64_t kRunPicturesMeasured = 2;
 
 // What an encoder works in, counted from its opening to its end: the heap
 // it took while it opened and took its first pictures. One encoder measures
@@ -433,7 +437,7 @@ class RunEncoder {
   // Picture number `number` of the file; what the encoder has ready goes to `out`.
   bool add(const Surface& picture, int64_t number, std::vector<AVPacket*>& out) {
     const auto encode = [&] { return frame_ && toFrame(scaler_, picture, *frame_, number) && send(frame_, out); };
-    if (taken_++ >= kPicturesMeasured) return encode();
+    if (taken_++ >= kRunPicturesMeasured) return encode();
     return working_.counted(encode);
   }
   // The rest of the run's packets.

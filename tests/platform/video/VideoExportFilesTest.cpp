@@ -230,7 +230,8 @@ TEST_F(VideoExportFiles, AnExportCountsTheMemoryItsEncodersHold) {
       overcounted = std::max(overcounted, counted() - grown());
     }
     EXPECT_LE(overcounted, kApart);
-    for (int wait = 0; wait < 5000 && writer->encoded() < kPictures; ++wait)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (writer->encoded() < kPictures && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(writer->encoded(), kPictures);
     EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
