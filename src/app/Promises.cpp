@@ -11,22 +11,6 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUELBO_ALLOCATOR_COUNT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUELBO_ALLOCATOR_COUNT 1
-#endif
-#endif
-#if QUELBO_ALLOCATOR_COUNT
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-// The sanitizer's runtime has it whether or not the compiler ships its header.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-#endif
-
 #include "app/StartupFigures.h"
 #include "control/AppContext.h"
 #include "control/ShownValues.h"
@@ -75,11 +59,7 @@ uint64_t progressShownIn(uint64_t from, uint64_t to) {
 // The memory the program holds: resident, or in a sanitized build the heap
 // in use as the sanitizer's allocator counts it (a sum it keeps, cheap to read).
 uint64_t heldBytes() {
-#if QUELBO_ALLOCATOR_COUNT
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return plat::files::residentBytes();
-#endif
+  return ProgramPromises::kSanitized ? plat::files::heapInUseBytes() : plat::files::residentBytes();
 }
 
 // `host` is `folder` or lies inside it.
@@ -484,21 +464,25 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
 // ---- memory: held within the idle size plus kSoundsFactor times the sounds held,
 // a take the recording holds in memory (its frames as they come), the
 // pool's sample list (a row of the list for every sample of its category)
-// and the pictures a video being exported holds for its encoders.
+// and a video being exported: the pictures it holds for its encoders, and
+// what they work in and have encoded for the file.
 std::vector<BrokenPromise> ProgramPromises::memory() {
   if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
   const double take = double(takeHeldBytes());
   const double list = double(sampleListBytes());
   const double video = double(plat::video::picturesHeldForEncoders());
+  const double encoding = double(plat::video::encodingHeld());
   const double held = double(heldBytes());
-  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list + video;
+  const double allowed =
+      double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take + list + video + encoding;
   if (held <= allowed) return {};
   return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
                                  mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + " +
                                  factor(kSoundsFactor) + " x " + mib(sounds) + " of sounds held + " + mib(take) +
                                  " of a take + " + mib(list) + " of the sample list + " + mib(video) +
-                                 " of a video's pictures allow " + mib(allowed)}};
+                                 " of a video's pictures + " + mib(encoding) + " of its encoders allow " +
+                                 mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it
@@ -641,6 +625,11 @@ void ProgramPromises::logLines(const StepCheck& check) {
     const uint64_t song = guardedOr(uint64_t(0), songDigest_);
     std::fprintf(f, "song %d %016llx\n", check.lastStep, static_cast<unsigned long long>(song));
   }
+  // What the memory promise counts beside the idle size and the sounds (a
+  // take, the sample list, and the most a video export held since the last
+  // line), for the walk's weighing of the resident size from outside.
+  const uint64_t counted = takeHeldBytes() + sampleListBytes() + plat::video::takeMostHeldForExports();
+  if (counted > 0) std::fprintf(f, "memory %d %llu\n", check.lastStep, static_cast<unsigned long long>(counted >> 10));
   // Where the song began to play in the sound written out, and what its
   // clips should make heard there, for the walk to listen to.
   for (const plat::audioengine::PlayStart& p : enginefacts::playStarts())

@@ -15,6 +15,18 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUELBO_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUELBO_SANITIZER_HEAP 1
+#endif
+#endif
+#if QUELBO_SANITIZER_HEAP
+// The sanitizer's runtime has it whether or not the compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace plat::files {
 
 namespace {
@@ -144,6 +156,15 @@ std::size_t residentBytes() {
   std::size_t pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * std::size_t(pageSize());
+}
+
+std::size_t heapInUseBytes() {
+#if QUELBO_SANITIZER_HEAP
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
 }
 
 namespace {

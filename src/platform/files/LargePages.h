@@ -21,6 +21,10 @@ void preferLargePages(const void* data, std::size_t bytes);
 // The memory the process holds resident.
 std::size_t residentBytes();
 
+// The bytes of the heap's blocks in use, every thread's heap together (in a
+// build with the sanitizers, as its allocator counts them).
+std::size_t heapInUseBytes();
+
 // The heap's rules, which the program sets as it starts: a heap keeps what
 // is freed at its top up to the reserve, and hands back only past the
 // trim threshold.

@@ -61,6 +61,97 @@ bool toFrame(SwsContext*& scaler, const Surface& picture, AVFrame& frame, int64_
   return true;
 }
 
+// The bytes every writer's encoders work in and the encoded pictures its
+// encoders hold for the file.
+std::atomic<std::size_t> g_encodingHeld{0};
+// The pictures every writer holds until its encoders have taken them, in bytes.
+std::atomic<std::size_t> g_picturesHeld{0};
+// The most of both together since it was last taken.
+std::atomic<std::size_t> g_mostHeld{0};
+
+// Held while a picture, or an encoded one, goes with its count, while a
+// picture comes, and while a measure reads the heap: a measure never finds
+// one on the heap and not counted, nor counted and gone.
+std::mutex& picturesMoving() {
+  static std::mutex m;
+  return m;
+}
+
+void noteMostHeld() {
+  const std::size_t now = g_picturesHeld.load() + g_encodingHeld.load();
+  std::size_t most = g_mostHeld.load();
+  while (now > most && !g_mostHeld.compare_exchange_weak(most, now)) {
+  }
+}
+
+// An encoded picture held for the file, as the heap holds it.
+std::size_t bytesOf(const AVPacket& p) {
+  return sizeof(AVPacket) + std::size_t(std::max(p.size, 0)) + AV_INPUT_BUFFER_PADDING_SIZE;
+}
+
+// An encoder makes its buffers as it opens and as it takes its first
+// pictures: a keyframe, then one drawn from it, and, where the encoder keeps
+// the pictures it was given for a while, a fresh buffer for each until the
+// first comes back. A run's encoder keeps none; the measures of encoders
+// side by side wait for one another, so theirs are few.
+constexpr int64_t kPicturesMeasured = 4;
+constexpr int64_t kRunPicturesMeasured = 2;
+
+// What an encoder works in, counted from its opening to its end: the heap
+// it took while it opened and took its first pictures. One encoder measures
+// at a time, and what the export counts apart meanwhile (pictures handed
+// over, pictures encoded) is left out; an encoder ends between measures.
+class EncoderMemory {
+ public:
+  EncoderMemory() = default;
+  ~EncoderMemory() { g_encodingHeld -= held(); }
+  EncoderMemory(const EncoderMemory&) = delete;
+  EncoderMemory& operator=(const EncoderMemory&) = delete;
+
+  template <class Work>
+  auto counted(Work&& work) {
+    std::lock_guard lock(measuring());
+    const int64_t before = uncounted();
+    auto result = work();
+    const int64_t took = uncounted() - before;
+    // What one measure took another may give back (a picture's buffer the
+    // encoder lets go of for a fresh one).
+    const std::size_t was = held();
+    took_ += took;
+    g_encodingHeld += held() - was;
+    noteMostHeld();
+    return result;
+  }
+
+  // `freeing` frees what was counted, which is counted no more.
+  template <class Work>
+  void ends(Work&& freeing) {
+    std::lock_guard lock(measuring());
+    freeing();
+    g_encodingHeld -= held();
+    took_ = 0;
+  }
+
+ private:
+  static std::mutex& measuring() {
+    static std::mutex m;
+    return m;
+  }
+  static int64_t uncounted() {
+    std::lock_guard lock(picturesMoving());
+    return int64_t(plat::files::heapInUseBytes()) - int64_t(g_picturesHeld.load()) - int64_t(g_encodingHeld.load());
+  }
+  std::size_t held() const { return took_ > 0 ? std::size_t(took_) : 0; }
+  int64_t took_ = 0;
+};
+
+// An encoded picture, counted as held from when it comes.
+AVPacket* countedPacket(AVPacket* p) {
+  g_encodingHeld += bytesOf(*p);
+  noteMostHeld();
+  return p;
+}
+
 }  // namespace
 
 struct VideoWriter::State {
@@ -84,18 +175,52 @@ struct VideoWriter::State {
   int64_t soundFrames = 0;       // handed to the encoder so far
   bool headerWritten = false;
   bool finished = false;
+  EncoderMemory working;  // what the writer made, counted until it is freed below
 
   ~State() {
-    if (format && format->pb) libav().avio_closep(&format->pb);
-    libav().sws_freeContext(scaler);
-    libav().av_packet_free(&packet);
-    libav().av_frame_free(&frame);
-    libav().av_frame_free(&soundFrame);
-    libav().avcodec_free_context(&codec);
-    libav().avcodec_free_context(&sound);
-    libav().avformat_free_context(format);
+    working.ends([&] {
+      if (format && format->pb) libav().avio_closep(&format->pb);
+      libav().sws_freeContext(scaler);
+      libav().av_packet_free(&packet);
+      libav().av_frame_free(&frame);
+      libav().av_frame_free(&soundFrame);
+      libav().avcodec_free_context(&codec);
+      libav().avcodec_free_context(&sound);
+      libav().avformat_free_context(format);
+    });
     std::error_code ec;
     if (headerWritten && !finished) std::filesystem::remove(file, ec);
+  }
+
+  // The file made and its header written, its picture encoder (and sound
+  // encoder) opened; false when any of that cannot be.
+  bool open(const std::filesystem::path& hostFile, Size pictureSize, int fps, const VideoEncoding& with) {
+    file = hostFile;
+    if (libav().avformat_alloc_output_context2(&format, nullptr, with.container.c_str(), hostFile.c_str()) < 0)
+      return false;
+    const AVCodec* picture = libav().avcodec_find_encoder_by_name(with.encoder.c_str());
+    if (!picture || picture->type != AVMEDIA_TYPE_VIDEO) return false;
+    stream = libav().avformat_new_stream(format, nullptr);
+    if (!stream) return false;
+    encoding = with;
+    size = pictureSize;
+    framesPerSecond = fps;
+    globalHeader = (format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    codec = openPictureEncoder();
+    if (!codec) return false;
+    if (libav().avcodec_parameters_from_context(stream->codecpar, codec) < 0) return false;
+    stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
+    if (!with.audioEncoder.empty() && !openSound(with)) return false;
+    frame = pictureFrame(*codec);
+    packet = libav().av_packet_alloc();
+    if (!frame || !packet) return false;
+    if (libav().avio_open(&format->pb, hostFile.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    // No library version in the file: the same pictures give the same bytes.
+    format->flags |= AVFMT_FLAG_BITEXACT;
+    if (libav().avformat_write_header(format, nullptr) < 0) return false;
+    headerWritten = true;
+    return true;
   }
 
   // A picture encoder as this file's settings ask, opened; nullptr when it cannot be.
@@ -209,38 +334,19 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
   if (!openLibav()) return nullptr;
   if (size.width <= 0 || size.height <= 0 || size.width % 2 || size.height % 2 || framesPerSecond <= 0) return nullptr;
   auto s = std::make_unique<State>();
-  s->file = hostFile;
-  if (libav().avformat_alloc_output_context2(&s->format, nullptr, encoding.container.c_str(), hostFile.c_str()) < 0)
-    return nullptr;
-  const AVCodec* codec = libav().avcodec_find_encoder_by_name(encoding.encoder.c_str());
-  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) return nullptr;
-  s->stream = libav().avformat_new_stream(s->format, nullptr);
-  if (!s->stream) return nullptr;
-  s->encoding = encoding;
-  s->size = size;
-  s->framesPerSecond = framesPerSecond;
-  s->globalHeader = (s->format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
-  s->codec = s->openPictureEncoder();
-  if (!s->codec) return nullptr;
-  if (libav().avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
-  s->stream->time_base = s->codec->time_base;
-  s->stream->avg_frame_rate = s->codec->framerate;
-  if (!encoding.audioEncoder.empty() && !s->openSound(encoding)) return nullptr;
-  s->frame = pictureFrame(*s->codec);
-  s->packet = libav().av_packet_alloc();
-  if (!s->frame || !s->packet) return nullptr;
-  if (libav().avio_open(&s->format->pb, hostFile.c_str(), AVIO_FLAG_WRITE) < 0) return nullptr;
-  // No library version in the file: the same pictures give the same bytes.
-  s->format->flags |= AVFMT_FLAG_BITEXACT;
-  if (libav().avformat_write_header(s->format, nullptr) < 0) return nullptr;
-  s->headerWritten = true;
+  // All the writer makes (the file's format, its encoders and their
+  // pictures) is its encoding's.
+  if (!s->working.counted([&] { return s->open(hostFile, size, framesPerSecond, encoding); })) return nullptr;
   return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(s)));
 }
 
 bool VideoWriter::add(const Surface& picture) {
   State& s = *s_;
-  if (s.finished || !toFrame(s.scaler, picture, *s.frame, s.count++)) return false;
-  return libav().avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
+  const auto encode = [&] {
+    if (s.finished || !toFrame(s.scaler, picture, *s.frame, s.count++)) return false;
+    return libav().avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
+  };
+  return s.count < kPicturesMeasured ? s.working.counted(encode) : encode();
 }
 
 bool VideoWriter::addSound(const int16_t* frames, int64_t count) {
@@ -287,9 +393,6 @@ constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
 constexpr std::size_t kOneEncoderWaiting = 4;
 constexpr int kMostEncoders = 4;
 
-// The pictures every writer holds until its encoders have taken them, in bytes.
-std::atomic<std::size_t> g_picturesHeld{0};
-
 std::size_t bytesOf(const Surface& picture) {
   return std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(Pixel);
 }
@@ -312,19 +415,30 @@ void freePackets(std::vector<AVPacket*>& packets) {
 // Encodes one run of pictures with an encoder opened for it alone.
 class RunEncoder {
  public:
-  // Owns `codec`, opened (nullptr when it could not be).
-  explicit RunEncoder(AVCodecContext* codec) : codec_(codec), frame_(codec_ ? pictureFrame(*codec_) : nullptr) {}
+  // Opens its encoder with `open`, which returns it opened (nullptr when it could not be).
+  template <class Open>
+  explicit RunEncoder(Open&& open) {
+    working_.counted([&] {
+      codec_ = open();
+      frame_ = codec_ ? pictureFrame(*codec_) : nullptr;
+      return true;
+    });
+  }
   ~RunEncoder() {
-    libav().sws_freeContext(scaler_);
-    libav().av_frame_free(&frame_);
-    libav().avcodec_free_context(&codec_);
+    working_.ends([&] {
+      libav().sws_freeContext(scaler_);
+      libav().av_frame_free(&frame_);
+      libav().avcodec_free_context(&codec_);
+    });
   }
   RunEncoder(const RunEncoder&) = delete;
   RunEncoder& operator=(const RunEncoder&) = delete;
 
   // Picture number `number` of the file; what the encoder has ready goes to `out`.
   bool add(const Surface& picture, int64_t number, std::vector<AVPacket*>& out) {
-    return frame_ && toFrame(scaler_, picture, *frame_, number) && send(frame_, out);
+    const auto encode = [&] { return frame_ && toFrame(scaler_, picture, *frame_, number) && send(frame_, out); };
+    if (taken_++ >= kRunPicturesMeasured) return encode();
+    return working_.counted(encode);
   }
   // The rest of the run's packets.
   bool end(std::vector<AVPacket*>& out) { return codec_ && send(nullptr, out); }
@@ -340,10 +454,12 @@ class RunEncoder {
         libav().av_packet_free(&p);
         return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
       }
-      out.push_back(p);
+      out.push_back(countedPacket(p));
     }
   }
 
+  EncoderMemory working_;  // counted until the encoder is freed
+  int64_t taken_ = 0;      // pictures
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   SwsContext* scaler_ = nullptr;
@@ -359,8 +475,19 @@ struct VideoWriterThread::Work {
     int64_t given = 0;  // pictures handed over for it so far
     std::deque<Surface> waiting;
     std::vector<AVPacket*> packets;  // encoded, in the time base of the writer's encoder
+    std::size_t packetBytes = 0;     // theirs, until the file takes them
     bool taken = false, encoded = false;
-    ~Run() { freePackets(packets); }
+    ~Run() {
+      std::lock_guard gone(picturesMoving());
+      freePackets(packets);
+      g_encodingHeld -= packetBytes;
+    }
+    // Encoded pictures (counted as they came) now held for the file.
+    void hold(std::vector<AVPacket*>& more) {
+      for (const AVPacket* p : more) packetBytes += bytesOf(*p);
+      packets.insert(packets.end(), more.begin(), more.end());
+      more.clear();
+    }
   };
 
   std::unique_ptr<VideoWriter> writer;
@@ -413,7 +540,7 @@ struct VideoWriterThread::Work {
   // Without keyframe runs the one run is every picture, for the writer's own encoder.
   bool encodeRun(Run& run) {
     std::optional<RunEncoder> encoder;
-    if (writer->s_->encoding.keyframeRuns) encoder.emplace(writer->s_->openPictureEncoder());
+    if (writer->s_->encoding.keyframeRuns) encoder.emplace([&] { return writer->s_->openPictureEncoder(); });
     std::vector<AVPacket*> packets;
     for (int64_t number = run.first;; ++number) {
       Surface picture;
@@ -426,21 +553,25 @@ struct VideoWriterThread::Work {
         run.waiting.pop_front();
       }
       const bool ok = encoder ? encoder->add(picture, number, packets) : writer->add(picture);
-      g_picturesHeld -= bytesOf(picture);
+      {
+        std::lock_guard gone(picturesMoving());
+        const std::size_t bytes = bytesOf(picture);
+        picture = Surface();
+        g_picturesHeld -= bytes;
+      }
       {
         std::lock_guard lock(mutex);
         --held;
         ++encoded;
-        run.packets.insert(run.packets.end(), packets.begin(), packets.end());
+        run.hold(packets);
       }
-      packets.clear();
       changed.notify_all();
       if (!ok) return false;
     }
     if (!encoder) return true;
     const bool ended = encoder->end(packets);
     std::lock_guard lock(mutex);
-    run.packets.insert(run.packets.end(), packets.begin(), packets.end());
+    run.hold(packets);
     return ended;
   }
 
@@ -456,7 +587,14 @@ struct VideoWriterThread::Work {
       lock.unlock();
       bool ok = true;
       VideoWriter::State& file = *writer->s_;
-      for (AVPacket* p : front->packets) ok = ok && file.write(p, file.codec, file.stream);
+      for (AVPacket* p : front->packets) {
+        // The file takes the packet's contents: no longer held here.
+        std::lock_guard gone(picturesMoving());
+        const std::size_t bytes = bytesOf(*p);
+        ok = ok && file.write(p, file.codec, file.stream);
+        front->packetBytes -= bytes;
+        g_encodingHeld -= bytes;
+      }
       front.reset();
       lock.lock();
       failed = failed || !ok;
@@ -512,7 +650,7 @@ VideoWriterThread::~VideoWriterThread() {
   plat::files::letGoOfEndedThreadsHeaps();
 }
 
-bool VideoWriterThread::add(Surface picture) {
+bool VideoWriterThread::add(const Surface& picture) {
   Work& w = *w_;
   std::unique_lock lock(w.mutex);
   w.changed.wait(lock, [&] { return w.failed || w.held < w.mostHeld; });
@@ -521,8 +659,12 @@ bool VideoWriterThread::add(Surface picture) {
     w.runs.push_back(std::make_unique<Work::Run>());
     w.runs.back()->first = w.given;
   }
-  g_picturesHeld += bytesOf(picture);
-  w.runs.back()->waiting.push_back(std::move(picture));
+  {
+    std::lock_guard comes(picturesMoving());
+    w.runs.back()->waiting.push_back(picture);
+    g_picturesHeld += bytesOf(picture);
+  }
+  noteMostHeld();
   ++w.runs.back()->given;
   ++w.given;
   ++w.held;
@@ -567,5 +709,9 @@ bool VideoWriterThread::finish() {
 }
 
 std::size_t picturesHeldForEncoders() { return g_picturesHeld.load(); }
+
+std::size_t encodingHeld() { return g_encodingHeld.load(); }
+
+std::size_t takeMostHeldForExports() { return g_mostHeld.exchange(g_picturesHeld.load() + g_encodingHeld.load()); }
 
 }  // namespace plat::video

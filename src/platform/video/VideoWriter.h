@@ -70,6 +70,13 @@ class VideoWriter {
 // The bytes of the pictures handed to every VideoWriterThread that its
 // encoders have not taken yet: a writer holds at most 32 MiB of them.
 std::size_t picturesHeldForEncoders();
+// The bytes every writer's encoders work in, each from its opening to its
+// end, and the encoded pictures a VideoWriterThread holds for its file: an
+// export's memory beside its pictures.
+std::size_t encodingHeld();
+// The most the two above came to together since the last call (at the first,
+// since the start): what an export held between two looks at the memory.
+std::size_t takeMostHeldForExports();
 
 class VideoWriterThread {
  public:
@@ -83,8 +90,9 @@ class VideoWriterThread {
   VideoWriterThread(const VideoWriterThread&) = delete;
   VideoWriterThread& operator=(const VideoWriterThread&) = delete;
 
-  // The next picture; false once a picture could not be encoded.
-  bool add(Surface picture);
+  // The next picture (a copy is kept until it is encoded); false once a
+  // picture could not be encoded.
+  bool add(const Surface& picture);
   // The pictures encoded so far.
   int64_t encoded() const;
   // Encodes the pictures still waiting and finishes the file.

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/files/LargePages.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoFiles.h"
 #include "support/TempDir.h"
@@ -186,6 +188,62 @@ TEST_F(VideoExportFiles, AThreadedVideoStoppedOrFailingLeavesNoFile) {
     writer.reset();
     EXPECT_FALSE(std::filesystem::exists(avi));
     // The pictures it held, encoded or dropped, are no longer counted as held.
+    EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
+  }
+}
+
+// An export's memory is counted as it holds it: the pictures held and what
+// the encoders work in and have encoded are never counted larger than the
+// heap they took, and once the encoders have taken every picture handed
+// over (one still open for more), the heap holds no more than is counted;
+// once the writer is gone nothing is.
+TEST_F(VideoExportFiles, AnExportCountsTheMemoryItsEncodersHold) {
+  constexpr plat::Size kSize{160, 120};
+  constexpr int64_t kPicture = int64_t(kSize.width) * kSize.height * int64_t(sizeof(plat::Pixel));
+  // The heap and the counts are read apart while the encoders run.
+  constexpr int64_t kApart = kPicture + (int64_t(64) << 10);
+  struct Case {
+    const char* compressor;
+    int encoders;
+  } cases[] = {
+      {"Cinepak Codec von Radius", 3},
+      {"Microsoft MPEG-4 Video Codec V1", 0},
+      {"MJPEG Compressor", 0},
+  };
+  constexpr int kPictures = 14;  // the last of the runs of 6 still open
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.compressor) + ", " + std::to_string(c.encoders) + " encoders");
+    const auto e = plat::video::aviEncoding(c.compressor);
+    ASSERT_TRUE(e.has_value());
+    // Drawn first, as the export draws each into the same picture.
+    std::vector<Surface> pictures;
+    for (int i = 0; i < kPictures; ++i) pictures.push_back(exportPicture(kSize, i));
+    const auto grown = [before = int64_t(plat::files::heapInUseBytes())] {
+      return int64_t(plat::files::heapInUseBytes()) - before;
+    };
+    const auto counted = [] { return int64_t(plat::video::picturesHeldForEncoders() + plat::video::encodingHeld()); };
+    auto writer = VideoWriterThread::create(file("held.avi"), kSize, 6, *e, c.encoders);
+    ASSERT_NE(writer, nullptr);
+    int64_t overcounted = 0;
+    for (int i = 0; i < kPictures; ++i) {
+      ASSERT_TRUE(writer->add(pictures[i]));
+      overcounted = std::max(overcounted, counted() - grown());
+    }
+    EXPECT_LE(overcounted, kApart);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (writer->encoded() < kPictures && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(writer->encoded(), kPictures);
+    EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
+    // The encoders hold a picture's worth at least.
+    EXPECT_GE(int64_t(plat::video::encodingHeld()), kSize.width * kSize.height);
+    // Each encoder's thread keeps a few small blocks it freed for its next
+    // ones, in use as the heap counts them.
+    const int64_t kept = int64_t(std::max(c.encoders, 1)) * (int64_t(256) << 10);
+    EXPECT_NEAR(double(grown()), double(counted()), double(kApart - kPicture + kept));
+    EXPECT_TRUE(writer->finish());
+    writer.reset();
+    EXPECT_EQ(plat::video::encodingHeld(), 0u);
     EXPECT_EQ(plat::video::picturesHeldForEncoders(), 0u);
   }
 }
