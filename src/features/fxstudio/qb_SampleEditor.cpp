@@ -433,9 +433,13 @@ bool qb_SampleEditor::play() {
         work->withoutCancel();
         work->finishBeforeQuit();
       }
-      c->data().setProgress([&work](double done) { return !work || work->nextPart(done); });
-      guarded([&] { saved = c->save(copy, true); });
-      c->data().setProgress({});
+      // Written beside the window's steps: a disk that other programs keep
+      // busy holds up the steps, not the screen.
+      const plat::waveeditor::WaveData& data = c->data();
+      guarded([&] {
+        saved = plat::waveeditor::writeWaveAside(copy, data.sharedFrames(), data.rate(), data.channels(),
+                                                 [&work](double done) { return !work || work->nextPart(done); });
+      });
       work.reset();
       if (saved)
         editSaved = true;

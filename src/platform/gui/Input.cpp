@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/InputScript.h"
@@ -312,6 +313,12 @@ WindowSystem::StaleScreen WindowSystem::staleScreen() {
 std::vector<Hwnd> WindowSystem::shownAt(const Rect& screenArea) const { return s_->compositor.owners(*s_, screenArea); }
 
 bool WindowSystem::saveScreenshot(const std::string& hostPath) {
+  // The script's look at the screen is no work of the program's, nor is
+  // what holds its writing (a walk acting on the disk at that mark): a pause.
+  struct Paused {
+    uint64_t from = plat::clock::realMicros();
+    ~Paused() { plat::clock::countAsPause(plat::clock::realMicros() - from); }
+  } paused;
   const auto png = plat::savePng(screen());
   if (!png || hostPath.empty()) return false;
   // Through a temporary file, so that a reader never sees half a picture.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/files/NumberedName.h"
 #include "platform/media/WaveFile.h"
@@ -74,19 +75,37 @@ std::optional<Fingerprint> rememberedPrint(std::string_view winPath) {
   return it->second.print;
 }
 
-// Remembered only when the file was not changed while it was read, nor in
-// the last seconds: the system stamps a change with a coarse clock, so a
-// file written again at once, with the same size, could keep the time.
-void rememberPrint(std::string_view winPath, int64_t lastWriteBefore, const Fingerprint& print) {
-  constexpr int64_t kTicksPerSecond = 10'000'000;
+// The system's time as a file's time of change is told, in ticks.
+int64_t fileTicksNow() {
   constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
-  const int64_t nowTicks =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-              .count() *
-          10 +
-      kUnixEpochTicks;
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                 .count() *
+             10 +
+         kUnixEpochTicks;
+}
+
+const int64_t g_runStartTicks = fileTicksNow();
+
+}  // namespace
+
+// The system stamps a change with a coarse clock, so a file written again at
+// once, with the same size, could keep the time: a file is settled once its
+// time of change lies seconds back. On the fake clock that is counted from
+// the run's start, not from now: a file the run itself wrote would be settled
+// or not by how fast the machine got here, and a file read again (a long
+// sample, in steps of that clock) moves the clock where one remembered does not.
+bool settledOnDisk(int64_t lastWrite, int64_t nowTicks, bool fakeClock, int64_t runStartTicks) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  return lastWrite < (fakeClock ? runStartTicks : nowTicks) - 2 * kTicksPerSecond;
+}
+
+namespace {
+
+// Remembered only when the file was not changed while it was read, and is settled.
+void rememberPrint(std::string_view winPath, int64_t lastWriteBefore, const Fingerprint& print) {
   const files::FileStatus now = files::fileStatus(winPath);
-  if (now.file && now.lastWrite == lastWriteBefore && lastWriteBefore < nowTicks - 2 * kTicksPerSecond)
+  if (now.file && now.lastWrite == lastWriteBefore &&
+      settledOnDisk(lastWriteBefore, fileTicksNow(), plat::clock::isFake(), g_runStartTicks))
     remembered()[rememberedKey(winPath)] = {lastWriteBefore, print};
 }
 

@@ -94,6 +94,11 @@ std::string waveSectionTrailer(uint64_t sectionBytes);
 // a file image (the image's size when it has none).
 std::size_t waveSectionStart(std::string_view fileBytes);
 
+// Whether a file last changed at `lastWrite` (file-time ticks) may be known by
+// that time and its size, not read again: a change stamped seconds before
+// now, or on the fake clock before the run's start.
+bool settledOnDisk(int64_t lastWrite, int64_t nowTicks, bool fakeClock, int64_t runStartTicks);
+
 // Closes whatever the library had open and forgets it: a fresh start (tests).
 void resetWaveEmbed();
 

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -281,6 +283,71 @@ bool writeWave(std::string_view winPath, const Frames& all, int32_t rate, int ch
     if (!out->write(block)) return false;
   }
   return out->commit();
+}
+
+bool writeWaveAside(std::string_view winPath, std::shared_ptr<const Frames> all, int32_t rate, int channels,
+                    const std::function<bool(double)>& goOn) {
+  if (all == nullptr) return false;
+  // The writer tells each part it reached and waits for the caller's answer to it.
+  struct Relay {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<double> asked;
+    std::optional<bool> answer;
+    bool ended = false, written = false;
+  } relay;
+  std::thread writer([&relay, path = std::string(winPath), all, rate, channels, asks = bool(goOn)] {
+    bool written = false;
+    try {
+      const auto ask = [&relay](double done) {
+        std::unique_lock lock(relay.mutex);
+        relay.asked = done;
+        relay.changed.notify_all();
+        relay.changed.wait(lock, [&] { return relay.answer.has_value(); });
+        return *std::exchange(relay.answer, std::nullopt);
+      };
+      written = writeWave(path, *all, rate, channels, asks ? std::function<bool(double)>(ask) : nullptr);
+    } catch (...) {
+      written = false;
+    }
+    const std::lock_guard lock(relay.mutex);
+    relay.written = written;
+    relay.ended = true;
+    relay.changed.notify_all();
+  });
+  constexpr auto kLookEvery = std::chrono::milliseconds(25);
+  double told = 0.0;
+  bool stop = false;
+  std::unique_lock lock(relay.mutex);
+  while (true) {
+    const auto due = [&] { return relay.ended || relay.asked.has_value(); };
+    if (plat::clock::isFake()) {
+      const uint64_t from = plat::clock::realMicros();
+      relay.changed.wait(lock, due);
+      plat::clock::countAsPause(plat::clock::realMicros() - from);
+    } else {
+      // On the real clock the caller is asked again while it waits, with the part it was told last.
+      relay.changed.wait_for(lock, kLookEvery, due);
+    }
+    if (relay.ended) break;
+    if (!relay.asked.has_value()) {
+      lock.unlock();
+      if (goOn && !stop) stop = !goOn(told);
+      lock.lock();
+      continue;
+    }
+    const double done = *std::exchange(relay.asked, std::nullopt);
+    lock.unlock();
+    const bool goesOn = !stop && goOn(done);
+    told = done;
+    lock.lock();
+    relay.answer = goesOn;
+    relay.changed.notify_all();
+  }
+  const bool written = relay.written;
+  lock.unlock();
+  writer.join();
+  return written;
 }
 
 void WaveData::assign(Frames frames, int32_t rate, int channels) {

@@ -295,6 +295,15 @@ class WaveData {
 [[nodiscard]] bool writeWave(std::string_view winPath, const Frames& all, int32_t rate, int channels,
                              const std::function<bool(double)>& goOn = {});
 
+// writeWave on a thread of its own, `goOn` asked on the caller's thread as
+// often and with the same parts as writeWave asks it: a write the disk holds
+// up (another program filling the page cache) holds the caller's wait for the
+// next block, not the caller, whose window goes on answering between the
+// questions. On the fake clock the wait for each block is a pause, so that
+// the steps never depend on how fast the disk takes the file.
+[[nodiscard]] bool writeWaveAside(std::string_view winPath, std::shared_ptr<const Frames> all, int32_t rate,
+                                  int channels, const std::function<bool(double)>& goOn);
+
 // The frames every wave data of the program holds in memory now.
 void countEveryHeld(files::HeldFrames& held);
 

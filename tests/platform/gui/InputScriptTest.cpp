@@ -2,9 +2,16 @@
 // every run.
 #include "GuiFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/InputScript.h"
@@ -240,6 +247,33 @@ TEST(InputScriptStep, AScreenshotWaitsForThePassAfterTheInputBeforeIt) {
   EXPECT_FALSE(ws.saveScreenshot((dir.path() / "no such folder" / "s.png").string()));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no such folder"));
   plat::clock::useRealClock();
+}
+
+// A screenshot written into a pipe whose reader holds it (the walk acting on
+// the disk at that mark) is the script's time, not the program's work: the
+// wait counts as a pause, and the picture lands whole under its name.
+TEST(InputScriptStep, AScreenshotHeldByItsReaderIsAPause) {
+  testsupport::TempDir dir;
+  const auto shot = (dir.path() / "s.png").string();
+  ASSERT_EQ(::mkfifo((shot + ".part").c_str(), 0600), 0);
+  WindowSystem ws(std::make_unique<HeadlessBackend>(Size{40, 30}));
+  constexpr auto kHeld = std::chrono::milliseconds(300);
+  std::string read;
+  std::thread reader([&] {
+    // The writer waits, opening the pipe, until there is a reader.
+    std::this_thread::sleep_for(kHeld);
+    const int fd = ::open((shot + ".part").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) read.append(buffer, std::size_t(n));
+    ::close(fd);
+  });
+  const uint64_t slept = plat::clock::realMicrosSlept();
+  const bool saved = ws.saveScreenshot(shot);
+  reader.join();
+  EXPECT_TRUE(saved);
+  EXPECT_GE(plat::clock::realMicrosSlept() - slept, uint64_t(std::chrono::microseconds(kHeld).count()));
+  EXPECT_EQ(read.substr(0, 4), "\x89PNG");
 }
 
 // The disk fills at the script's point, even while input is held, and is

@@ -619,3 +619,28 @@ TEST_F(WaveEmbed, ALongListedFileIsReadInPiecesOrKnownByItsSizeAndTimeOfChange) 
   EXPECT_EQ(served, "C:\\MIXWAVES\\long.wav");
   EXPECT_GT(asked, 1);
 }
+
+// A file is known by its time of change and size once that time lies seconds
+// back: from now on the real clock; on the fake clock from the run's start,
+// so that a file the run wrote is read again however long the machine took
+// to get there (reading moves that clock, knowing it does not).
+TEST_F(WaveEmbed, AFileIsSettledSecondsBackFromNowOrOnTheFakeClockFromTheRunsStart) {
+  constexpr int64_t kSecond = 10'000'000;
+  const int64_t start = 1000 * kSecond, now = start + 60 * kSecond;
+  const struct {
+    const char* what;
+    int64_t lastWrite;
+    bool fakeClock;
+    bool settled;
+  } cases[] = {
+      {"changed a minute ago", now - 60 * kSecond, false, true},
+      {"changed a second ago", now - kSecond, false, false},
+      {"changed by the run, a minute ago, on the fake clock", start + kSecond, true, false},
+      {"changed a second before the run, on the fake clock", start - kSecond, true, false},
+      {"changed seconds before the run, on the fake clock", start - 3 * kSecond, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(settledOnDisk(c.lastWrite, now, c.fakeClock, start), c.settled);
+  }
+}

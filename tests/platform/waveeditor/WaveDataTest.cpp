@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
@@ -919,3 +923,53 @@ TEST(WaveDataLoad, AFloatFileIsReadAsFloatsAndWhatIsNoNumberIsSilent) {
 }
 
 }  // namespace
+
+// A WAV written on a thread of its own is the file writeWave writes, its
+// caller asked on its own thread with the same parts on the fake clock (the
+// steps of that clock never depend on the disk); a caller that answers no
+// stops it, and no file is left.
+TEST(WaveDataWrite, AWaveWrittenAsideAsksItsCallerAsWriteWaveDoes) {
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  std::filesystem::create_directories(dir.path() / "c");
+  plat::clock::useFakeClock(1000);
+  Frames frames(std::size_t(44100) * 2 * 3);
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int16_t>(i * 7);
+  const auto all = std::make_shared<const Frames>(frames);
+  std::vector<double> inLine;
+  ASSERT_TRUE(plat::waveeditor::writeWave("C:\\inline.wav", *all, 44100, 2, [&](double done) {
+    inLine.push_back(done);
+    return true;
+  }));
+  const struct {
+    const char* what;
+    const char* path;
+    std::size_t answerNoAt;  // the question answered no (0: none)
+  } cases[] = {{"written whole", "C:\\whole.wav", 0}, {"stopped at its second question", "C:\\stopped.wav", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<double> aside;
+    bool onCaller = true;
+    const bool written = plat::waveeditor::writeWaveAside(c.path, all, 44100, 2, [&](double done) {
+      onCaller = onCaller && std::this_thread::get_id() == caller;
+      aside.push_back(done);
+      return aside.size() != c.answerNoAt;
+    });
+    EXPECT_TRUE(onCaller);
+    EXPECT_EQ(written, c.answerNoAt == 0);
+    if (c.answerNoAt == 0) {
+      EXPECT_EQ(aside, inLine);
+      std::string a, b;
+      ASSERT_TRUE(plat::files::readAll("C:\\inline.wav", a));
+      ASSERT_TRUE(plat::files::readAll(c.path, b));
+      EXPECT_TRUE(a == b);
+    } else {
+      EXPECT_EQ(aside.size(), c.answerNoAt);
+      EXPECT_FALSE(plat::files::fileExists(c.path));
+    }
+  }
+  plat::clock::useRealClock();
+  plat::files::setRoot(oldRoot);
+}
