@@ -448,9 +448,6 @@ TEST_P(WorkKept, GoesOnlyByThePersonsWord) {
   usedInstallation();
   started(false);
   ASSERT_TRUE(runFor(300));
-  // A first step looked at, as after every start here: what the last run
-  // left is taken as offered back before the person changes it.
-  run("move 5 5\n");
   repeated(timesOn(Installation::Used), [&](int n) {
     allowed.clear();
     if (row.way != Way::Killed) make(row.kind, n);
@@ -661,7 +658,6 @@ TEST_P(SceneSettingsKept, ThroughStartsThatDoNotOpenTheScene) {
   if (*k.windowsVersion != 0) setenv("QUELBO_WINVER", k.windowsVersion, 1);
   started(false);
   ASSERT_TRUE(runFor(300));
-  run("move 5 5\n");
   const std::map<std::string, std::string> before = stored();
   // The run ends with the scene shown: leaving it turns a Click off.
   k.change(*this);
