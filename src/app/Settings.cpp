@@ -45,8 +45,6 @@ constexpr std::size_t kBassTable = 1;
 constexpr int32_t kHyperMatrix = 1;
 constexpr int32_t kBassMatrix = 2;
 
-constexpr std::size_t kNoiseDisplay = 7;
-
 std::optional<double> numeric(std::string_view text) { return plat::text::parseNumber(text); }
 
 }  // namespace
@@ -203,12 +201,13 @@ void AppSettings::MixPersistenzenAnwenden() {
 
   const std::string mixName = foundation_.toolBox2.FindFile(s.CurrentMixPath);
   s.DisplayTexts[kMainDisplayContext].NameText = mixName;
-  s.DisplayTexts[kNoiseDisplay].NameText = mixName;
+  s.DisplayTexts[kNoiseDisplayContext].NameText = mixName;
   // Shown only while the display shows the mix's name (the arrangement's
   // scenes and the noise generator's): a mix loaded under another scene
   // leaves that scene's name there.
   const int32_t mode = skin::scenes::displayModeOf(app_.features, app_.organizer().actualScene());
-  if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && (mode <= 1 || mode == 7))
+  if (auto* arranger = app_.features.published<ArrangerController>();
+      arranger != nullptr && skin::scenes::showsSongName(mode))
     showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplayContext].NameText);
 
   s.CurrentBar = 1;

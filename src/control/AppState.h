@@ -38,6 +38,8 @@ struct ScreenPoint {
 
 // The main screen's own display context among AppState::DisplayTexts.
 inline constexpr std::size_t kMainDisplayContext = 1;
+// The noise generator's display shows the song's name beside its set's.
+inline constexpr std::size_t kNoiseDisplayContext = 7;
 
 struct AppState {
   // ---- start-up values

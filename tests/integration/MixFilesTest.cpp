@@ -273,6 +273,54 @@ TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
   EXPECT_EQ(bytes(host("Mix/my song.mix")), saved);
 }
 
+// The File menu is on every scene, and the display is one for all: a song
+// started anew or saved under another name from under a scene that shows a
+// name of its own (a take's, the voice text's) leaves that name there, and
+// the song's new name comes with the arrangement.
+TEST_F(MixFiles, TheSongsNewNameWaitsForTheArrangementWhereAnotherSceneShowsItsOwn) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  struct Door {
+    const char* name;
+    int row;
+    // The name typed into its dialog; empty: none.
+    const char* typed;
+  };
+  const Door doors[] = {{"New mix", 1, ""}, {"Save mix as", 4, "named elsewhere"}};
+  struct Scene {
+    const char* name;
+    bool showsSong;
+  };
+  const Scene scenes[] = {
+      {"RECORDINGSTUDIO", false}, {"VOICEGENERATOR", false}, {"NOISEGENERATOR", true}, {"MAIN", true}};
+  int n = 0;
+  for (const Door& door : doors) {
+    for (const Scene& scene : scenes) {
+      SCOPED_TRACE(std::string(door.name) + " under " + scene.name);
+      // Each try starts from a song of a name of its own, saved under the arrangement.
+      const std::string mark = " " + std::to_string(++n);
+      showScene("MAIN");
+      fileMenu(4, "before" + mark);
+      ASSERT_EQ(nameShown(), "before" + mark + ".mix");
+      const std::string songName = *door.typed == '\0' ? "new.mix" : door.typed + mark + ".mix";
+      showScene(scene.name);
+      const std::string before = nameShown();
+      if (!scene.showsSong) ASSERT_NE(before, songName);
+      fileMenu(door.row, *door.typed == '\0' ? "" : door.typed + mark);
+      if (noticeShown()) {
+        script("key down RETURN\nkey up RETURN\nwait 100\n");
+        ASSERT_TRUE(runFor(300));
+      }
+      ASSERT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\" + songName);
+      EXPECT_EQ(nameShown(), scene.showsSong ? songName : before);
+      showScene("MAIN");
+      EXPECT_EQ(nameShown(), songName);
+      showScene(scene.name);
+      EXPECT_EQ(nameShown(), scene.showsSong ? songName : before);
+    }
+  }
+}
+
 TEST_F(MixFiles, ExportWritesTheSongsSoundIntoAWaveFileOfItsLength) {
   started(false);
   ASSERT_TRUE(runFor(300));

@@ -169,9 +169,7 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   // A new song is no one's yet: saved, it is not filed under the last one's title and author.
   s.MixTitle.clear();
   s.MixAuthor.clear();
-  s.DisplayTexts[1].NameText = "new.mix";
-  guarded([&] { facade().SetText(DISPLAY_NAME_I, "new.mix", "", ""); });
-  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
+  showSongName("new.mix");
   s.CurrentBar = 1;
   guarded([&] { proxy().R_AudioSeekToBar(0, true); });
   guarded([&] { facade().SetScrollerValue(PITCH_SCROLL_I, s.BpmBase); });

@@ -12,6 +12,7 @@
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "skin/scenes/DisplayModes.h"
 
 bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, const std::string& title) {
   if (path.empty()) return false;
@@ -33,14 +34,24 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   s.MixAuthor = author;
   s.MixTitle = title;
   const std::string name = plat::files::fileName(path);
-  s.DisplayTexts[1].NameText = name;
-  guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
-  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
+  showSongName(name);
   s.MixFolder = plat::files::folderOf(path);
   s.rememberMix(path);
   guarded([&] { app_.main().SongSaved(); });
   keptwork::songWord();
   return true;
+}
+
+void qb_Arranger::showSongName(const std::string& name) {
+  AppState& s = app_.state;
+  s.DisplayTexts[kMainDisplayContext].NameText = name;
+  s.DisplayTexts[kNoiseDisplayContext].NameText = name;
+  // A song started or saved from under another scene (the File menu is on
+  // each) leaves that scene's name in the display: it comes with its scene.
+  const std::string scene = guardedOr(std::string(), [&] { return app_.organizer().actualScene(); });
+  if (!skin::scenes::showsSongName(skin::scenes::displayModeOf(app_.features, scene))) return;
+  guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
+  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
 }
 
 bool qb_Arranger::SaveExportTempMix() {

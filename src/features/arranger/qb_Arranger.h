@@ -197,6 +197,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {}, const std::string& p2 = {});
   std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
   void normalCursor();
+  // The song's new name into the display's records, and onto it where the
+  // scene in front shows the song's name.
+  void showSongName(const std::string& name);
   void unlockSurface();
   void setDialogText(int32_t dialog, const std::string& id, const std::string& textKey);
   void initializeDialog(int32_t dialog);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kNoiseDisplay = 7;
 // The sound and pattern the person left, kept in the settings from one run
 // to the next as the hexadecimal digits of a set with its pattern.
 constexpr const char* kKeptKey = "ngWork";
@@ -54,7 +53,7 @@ std::optional<std::string> bytesOf(std::string_view hex) {
 
 void qb_NoiseGenerator::showSetName(const std::string& path) {
   const std::string name = plat::files::fileName(path);
-  app_.state.DisplayTexts[kNoiseDisplay].TimeText = name;
+  app_.state.DisplayTexts[kNoiseDisplayContext].TimeText = name;
   const int32_t display = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_TIME_I;
   guarded([&] {
     facade().SetText(display, name, "", "");

@@ -21,5 +21,8 @@ int32_t displayModeOf(const FeatureRegistry& features, std::string_view scene);
 // mode (mode 0 leaves it to the arrangement).
 bool showsArrangementBar(int32_t mode);
 bool showsArrangementTime(int32_t mode);
+// Whether the display shows the song's name in a mode: the arrangement's
+// scenes and the noise generator's do; another scene's name stays in front.
+bool showsSongName(int32_t mode);
 
 }  // namespace skin::scenes

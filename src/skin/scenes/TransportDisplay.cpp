@@ -25,6 +25,7 @@ int32_t displayModeOf(const FeatureRegistry& features, std::string_view scene) {
 // mode of its own leaves the display to the arrangement.
 bool showsArrangementBar(int32_t mode) { return mode <= 1 || mode == 3 || mode == 5 || mode == 6; }
 bool showsArrangementTime(int32_t mode) { return mode <= 1 || mode == 5 || mode == 6; }
+bool showsSongName(int32_t mode) { return mode <= 1 || mode == 7; }
 
 void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
   const TransportDisplay labels = sceneOf(n_.controllers, name).display;
