@@ -1,4 +1,5 @@
 #include "platform/files/ByteTransfer.h"
+#include "platform/files/LettingGo.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -108,7 +109,13 @@ ssize_t writeSome(int fd, const char* from, std::size_t count, off_t offset) {
     from = static_cast<const char*>(std::memcpy(kept.get(), from, files_bounce::kBounce));
     count = files_bounce::kBounce;
   }
-  return offset < 0 ? ::write(fd, from, count) : ::pwrite(fd, from, count, offset);
+  const auto put = [&] { return offset < 0 ? ::write(fd, from, count) : ::pwrite(fd, from, count, offset); };
+  const ssize_t done = put();
+  if (done >= 0 || (errno != ENOSPC && errno != EDQUOT)) return done;
+  const int refused = errno;
+  if (closedNow()) return put();
+  errno = refused;
+  return done;
 }
 
 }  // namespace plat::files

@@ -36,8 +36,17 @@ class LaterLettingGo {
     {
       const std::lock_guard lock(self.mutex_);
       self.files_.push_back(fd);
+      ++self.closing_;
     }
     self.added_.notify_one();
+  }
+
+  static bool closedNow() {
+    LaterLettingGo& self = instance();
+    std::unique_lock lock(self.mutex_);
+    if (self.closing_ == 0) return false;
+    self.closed_.wait(lock, [&] { return self.closing_ == 0; });
+    return true;
   }
 
  private:
@@ -69,14 +78,20 @@ class LaterLettingGo {
       }
       for (const int fd : files) ::close(fd);
       mappings.clear();
+      {
+        const std::lock_guard lock(mutex_);
+        closing_ -= files.size();
+      }
+      closed_.notify_all();
       files.clear();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable added_;
+  std::condition_variable added_, closed_;
   std::vector<std::pair<char*, std::size_t>> mappings_;
   std::vector<int> files_;
+  std::size_t closing_ = 0;  // files handed over and not closed yet
 };
 
 }  // namespace
@@ -84,6 +99,8 @@ class LaterLettingGo {
 void unmapLater(void* base, std::size_t length) { LaterLettingGo::unmap(base, length); }
 
 void closeLater(int fd) { LaterLettingGo::close(fd); }
+
+bool closedNow() { return LaterLettingGo::closedNow(); }
 
 HeldUntilGone::HeldUntilGone(const fs::path& host) {
   fd_ = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);

@@ -16,6 +16,11 @@ namespace plat::files {
 // gone is closed there. It lives as long as the process.
 void unmapLater(void* base, std::size_t length);
 void closeLater(int fd);
+// Waits until every file handed over is closed; true when one was still
+// open. A write the disk has no room for asks it first: the room a file
+// whose name went takes back is the disk's as soon as the name goes, however
+// busy the machine (a take in the temporary folder, where the last one lay).
+bool closedNow();
 
 // The file a name leads to, held while the name is replaced or removed, so
 // that the letting-go thread frees its blocks, not the caller. Only a plain

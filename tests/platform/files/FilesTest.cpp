@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -750,6 +752,35 @@ TEST_F(Files, WritesGoThroughATemporaryFile) {
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\log.txt", "a"));
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\LOG.TXT", "b"));
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/log.txt"), "ab");
+}
+
+// A file whose name goes gives its room back on a thread of its own; the
+// next write on a disk that has no other room must find that room at once,
+// however late that thread runs (a take in the temporary folder where the
+// last one lay, on a busy machine). On a small disk of its own, where the
+// system lets one be mounted.
+TEST_F(Files, TheRoomOfAFileWhoseNameWentIsTheNextWritesAtOnce) {
+  const fs::path full = dir_.path() / "c/Quelbo/Full";
+  fs::create_directories(full);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=1m") != 0)
+      ::_exit(77);
+    const std::string take(700 * 1024, 'x');
+    int refused = 0;
+    for (int round = 0; round < 30; ++round) {
+      if (!files::writeAll("C:\\Quelbo\\Full\\take.wav", take)) ++refused;
+      if (!files::deleteFile("C:\\Quelbo\\Full\\take.wav")) ++refused;
+    }
+    ::_exit(refused == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no disk of its own may be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write found no room that a file whose name went had left";
 }
 
 // Pictures are drawn from mapped pieces of their block, which are let go
