@@ -28,7 +28,7 @@ namespace text = plat::text;
 using skin::Variant;
 
 constexpr std::size_t kVoiceDisplay = 4;
-constexpr int32_t kSettingsGroup = 2;
+constexpr int32_t kVoiceSettingsGroup = 2;
 
 // A file the conversion really wrote: a wave file of the program's form with sound in it.
 bool isWrittenWave(const std::string& path) {
@@ -126,7 +126,7 @@ void qB_VoiceGenerator::GetVGPresetsGlobal() {
       {"vgVol", std::to_string(volScroll)},
   };
   for (const auto& [key, value] : values)
-    guarded([&, &key = key, &value = value] { store->SetPersistantValue(kSettingsGroup, key, value); });
+    guarded([&, &key = key, &value = value] { store->SetPersistantValue(kVoiceSettingsGroup, key, value); });
 }
 
 void qB_VoiceGenerator::KeepWorkCopy() {
@@ -144,7 +144,7 @@ std::string qB_VoiceGenerator::KeptSettings() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (!gabEsMichSchon && store != nullptr) {
     const auto stored = [&](const char* key) {
-      return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); });
+      return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kVoiceSettingsGroup); });
     };
     // As the first showing takes them: the default text, the second voice and
     // the scrollers' middles where nothing (or 0) is stored.
@@ -169,7 +169,7 @@ void qB_VoiceGenerator::SetVGPresetsGlobal() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (store == nullptr) return;
   auto stored = [&](const char* key) {
-    return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); });
+    return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kVoiceSettingsGroup); });
   };
   if (const std::string t = stored("vgText"); !t.empty()) UpdateText(t);
   if (const auto row = text::parseNumber(stored("vgVoice")))
