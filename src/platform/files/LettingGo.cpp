@@ -1,13 +1,16 @@
 #include "platform/files/LettingGo.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,7 +48,8 @@ class LaterLettingGo {
     LaterLettingGo& self = instance();
     std::unique_lock lock(self.mutex_);
     if (self.closing_ == 0) return false;
-    self.closed_.wait(lock, [&] { return self.closing_ == 0; });
+    // Bounded: a child forked while the thread closed files never sees them closed.
+    self.closed_.wait_for(lock, std::chrono::seconds(5), [&] { return self.closing_ == 0; });
     return true;
   }
 
@@ -56,6 +60,18 @@ class LaterLettingGo {
   }
 
   LaterLettingGo() {
+    // A child forked from the program (a test's killed save) has no thread:
+    // it gets one of its own, with what was handed over in its copy kept.
+    ::pthread_atfork([] { instance().mutex_.lock(); }, [] { instance().mutex_.unlock(); },
+                     [] {
+                       // The parent's thread may have waited on them: made anew.
+                       LaterLettingGo& self = instance();
+                       new (&self.mutex_) std::mutex();
+                       new (&self.added_) std::condition_variable();
+                       new (&self.closed_) std::condition_variable();
+                       self.closing_ = self.files_.size();
+                       std::thread([&self] { self.run(); }).detach();
+                     });
     std::thread([this] { run(); }).detach();
   }
 
